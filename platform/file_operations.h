@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// The file system's copy and delete, as the renaming pass uses them. Every name is a single
+/// file name (raw bytes) inside `folder`, an absolute folder path; nothing is ever created or
+/// removed in another folder. Every failure throws PlatformError and leaves things as they were,
+/// except where a function says otherwise.
+class FileOperations {
+public:
+    virtual ~FileOperations() = default;
+
+    /// Makes `targetName` a complete, independent copy of `sourceName` (data, permission bits,
+    /// owner where allowed, access and modification times; a symbolic link is copied as a link).
+    /// Never replaces anything: a target that exists in any form fails with kFileAlreadyExists.
+    /// A target name holding '/' or NUL, or too long for the file system, fails with kBadFileName.
+    /// The target name appears only once its data is complete; a failure leaves no temporary.
+    virtual void copyFile(const std::string& folder, const std::string& sourceName,
+                          const std::string& targetName) = 0;
+
+    /// Removes `name`. Refuses a read-only file (no write permission for its owner) with
+    /// kPathFileAccessError.
+    virtual void deleteFile(const std::string& folder, const std::string& name) = 0;
+
+    /// Leaves the state that copyFile then deleteFile leaves: `targetName` holding every byte and
+    /// attribute of `sourceName`, and `sourceName` gone. Done as one no-replace rename where that
+    /// is the same; otherwise (a read-only source, a source with other hard links, a file system
+    /// that cannot rename without replacing) as copy, flush to disk, delete. A failure of the copy
+    /// leaves everything as it was; a failure of the delete leaves both names.
+    virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
+                                const std::string& targetName) = 0;
+};
+
+}  // namespace platform

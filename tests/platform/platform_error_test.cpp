@@ -1,0 +1,37 @@
+#include "platform/platform_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(PlatformError, DevicesThatAreNotReadyOrGoneAreDeviceUnavailable) {
+    for (int e : {ENOMEDIUM, ENXIO, ENODEV, ESTALE, ENOTCONN, EHOSTDOWN, EHOSTUNREACH, ENETDOWN,
+                  ENETUNREACH, ENOLINK, EIO}) {
+        SCOPED_TRACE(e);
+        EXPECT_TRUE(platform::errnoError(e, "open").isDeviceUnavailable());
+    }
+}
+
+TEST(PlatformError, OrdinaryFailuresKeepThePlatformsNumbers) {
+    struct Case {
+        int errnoValue;
+        int number;
+    };
+    const Case cases[] = {
+        {ENOENT, platform::kFileNotFound},     {EEXIST, platform::kFileAlreadyExists},
+        {ENOSPC, platform::kDiskFull},         {EACCES, platform::kPermissionDenied},
+        {EROFS, platform::kPermissionDenied},  {ENAMETOOLONG, platform::kBadFileName},
+        {ENOTDIR, platform::kPathNotFound},    {EBUSY, platform::kPathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errnoValue);
+        const platform::PlatformError error = platform::errnoError(c.errnoValue, "copy");
+        EXPECT_EQ(error.number(), c.number);
+        EXPECT_FALSE(error.isDeviceUnavailable());
+        EXPECT_NE(std::string(error.what()).find("copy: "), std::string::npos);
+    }
+}
+
+}  // namespace

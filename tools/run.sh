@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program on the folder it was called from.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+(cd "$root" && bash tools/build.sh normal)
+exec "$root/build/windows/zurario" "$@"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs that is not installed yet.
+# Does nothing when everything is there; uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev
+    # the Japanese glyphs of the user interface
+    fonts-ipafont-gothic
+    # screenshots and window tests on a machine without a display
+    xvfb xauth
+    # fault tests: file systems made for real, a FUSE mount that can be killed
+    e2fsprogs xfsprogs bindfs util-linux
+    # benchmark peers
+    rename coreutils
+    # packaging
+    dpkg-dev file appstream desktop-file-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
