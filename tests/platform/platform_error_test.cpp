@@ -20,10 +20,10 @@ TEST(PlatformError, OrdinaryFailuresKeepThePlatformsNumbers) {
         int number;
     };
     const Case cases[] = {
-        {ENOENT, platform::kFileNotFound},     {EEXIST, platform::kFileAlreadyExists},
-        {ENOSPC, platform::kDiskFull},         {EACCES, platform::kPermissionDenied},
-        {EROFS, platform::kPermissionDenied},  {ENAMETOOLONG, platform::kBadFileName},
-        {ENOTDIR, platform::kPathNotFound},    {EBUSY, platform::kPathFileAccessError},
+        {ENOENT, platform::kFileNotFound},    {EEXIST, platform::kFileAlreadyExists},
+        {ENOSPC, platform::kDiskFull},        {EACCES, platform::kPermissionDenied},
+        {EROFS, platform::kPermissionDenied}, {ENAMETOOLONG, platform::kBadFileName},
+        {ENOTDIR, platform::kPathNotFound},   {EBUSY, platform::kPathFileAccessError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errnoValue);
