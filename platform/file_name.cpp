@@ -1,0 +1,58 @@
+#include "platform/file_name.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/platform_error.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void throwBadName(const char* what, const char* why) {
+    throw PlatformError(kBadFileName, std::string(what) + ": " + why);
+}
+
+}  // namespace
+
+void checkFileName(const std::string& name, const char* what) {
+    if (name.empty()) {
+        throwBadName(what, "empty file name");
+    }
+    if (name == "." || name == "..") {
+        throwBadName(what, "the name of a folder entry that is not a file");
+    }
+    if (name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        throwBadName(what, "file name holds '/' or a NUL byte");
+    }
+    if (name.size() > NAME_MAX) {
+        throwBadName(what, "file name too long");
+    }
+}
+
+void checkNameFitsFolder(int dirFd, const std::string& name, const char* what) {
+    if (name.size() <= _POSIX_NAME_MAX) {
+        return;
+    }
+    errno = 0;
+    const long limit = ::fpathconf(dirFd, _PC_NAME_MAX);
+    if (limit < 0) {
+        if (errno != 0) {
+            throw errnoError(errno, what);
+        }
+        return;  // the file system sets no limit
+    }
+    if (name.size() > static_cast<unsigned long>(limit)) {
+        throwBadName(what, "file name too long for this file system");
+    }
+}
+
+void checkPath(const std::string& path, const char* what) {
+    if (path.find('\0') != std::string::npos) {
+        throwBadName(what, "path holds a NUL byte");
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/data_copy.h"
+
+namespace platform {
+
+/// What the file system of a folder (and this process on it) can do, as far as the file
+/// operations have found out. A call that finds a capability missing clears it, so that the
+/// next calls on the same file system go straight to what works.
+struct FolderCapabilities {
+    /// Files without a name (O_TMPFILE), linked into the folder once complete.
+    bool unnamedTemporary = true;
+    /// Linking an unnamed file by its descriptor alone (AT_EMPTY_PATH), which needs a privilege;
+    /// without it the file is linked through /proc/self/fd.
+    bool linkByDescriptor = true;
+    /// renameat2(RENAME_NOREPLACE).
+    bool noReplaceRename = true;
+    /// The fastest way of copying data to try first.
+    DataCopyMethod copyMethod = DataCopyMethod::kClone;
+};
+
+}  // namespace platform

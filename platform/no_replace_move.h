@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// What a no-replace rename came to when it did not fail.
+enum class RenameOutcome {
+    kRenamed,
+    kUnsupported,  ///< the file system cannot rename without replacing; nothing was changed
+};
+
+/// Renames `from` to `to` inside the folder open as `dirFd` with renameat2(RENAME_NOREPLACE).
+/// A `to` that exists in any form throws PlatformError kFileAlreadyExists; every other failure
+/// throws PlatformError too, and leaves both names as they were.
+RenameOutcome renameNoReplace(int dirFd, const std::string& from, const std::string& to);
+
+/// Gives the entry `from`, a temporary this process made and no one else uses, the name `to`
+/// inside the folder open as `dirFd`, never replacing an existing `to` (kFileAlreadyExists).
+/// Uses renameNoReplace while `noReplaceRename` holds and clears it when the file system turns
+/// out to lack it; then a hard link and the removal of `from`; and on a file system that has
+/// neither, a check that `to` is free followed by a plain rename. Throws PlatformError, leaving
+/// `from` in place for the caller to remove.
+void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string& to,
+                          bool& noReplaceRename);
+
+}  // namespace platform
