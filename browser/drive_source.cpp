@@ -1,0 +1,87 @@
+#include "browser/drive_source.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <algorithm>
+
+#include "platform/folder_listing_path.h"
+
+namespace browser {
+
+namespace {
+
+bool isBelow(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+/// Whether a volume Qt reports is one a user would browse as a drive.
+bool isBrowsable(const QStorageInfo& volume) {
+    const QString mountPoint = volume.rootPath();
+    if (mountPoint == QStringLiteral("/")) {
+        return true;
+    }
+    // Run-time state of the system, and the read-only images that snap packages mount.
+    if ((isBelow(mountPoint, QStringLiteral("/run")) &&
+         !isBelow(mountPoint, QStringLiteral("/run/media"))) ||
+        isBelow(mountPoint, QStringLiteral("/snap")) ||
+        isBelow(mountPoint, QStringLiteral("/var/snap"))) {
+        return false;
+    }
+    const QByteArray type = volume.fileSystemType();
+    if (type == "squashfs" || type == "tmpfs" || type == "ramfs" || type == "devtmpfs" ||
+        type == "efivarfs" || type == "autofs") {
+        return false;
+    }
+    // Containers bind single files (/etc/hosts and the like) over others; those are no drives.
+    return QFileInfo(mountPoint).isDir();
+}
+
+}  // namespace
+
+std::vector<Drive> SystemDriveSource::drives() {
+    std::vector<Drive> drives;
+    bool haveRoot = false;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!isBrowsable(volume)) {
+            continue;
+        }
+        const std::string mountPoint =
+            platform::normalizeFolderPath(QFile::encodeName(volume.rootPath()).toStdString());
+        if (std::any_of(drives.begin(), drives.end(),
+                        [&](const Drive& drive) { return drive.mountPoint == mountPoint; })) {
+            continue;  // the same point mounted twice: the later mount hides the earlier
+        }
+        haveRoot = haveRoot || mountPoint == "/";
+        drives.push_back(Drive{mountPoint, volume.name()});
+    }
+    if (!haveRoot) {
+        drives.push_back(Drive{"/", QString()});
+    }
+    std::sort(drives.begin(), drives.end(),
+              [](const Drive& a, const Drive& b) { return a.mountPoint < b.mountPoint; });
+    return drives;
+}
+
+int driveIndexOf(const std::vector<Drive>& drives, const std::string& folder) {
+    int best = -1;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        if (platform::isSameOrBelow(folder, drives[i].mountPoint) &&
+            (best < 0 ||
+             drives[i].mountPoint.size() > drives[std::size_t(best)].mountPoint.size())) {
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+QString driveCaption(const Drive& drive) {
+    const QString mountPoint = QFile::decodeName(
+        QByteArray::fromRawData(drive.mountPoint.data(), qsizetype(drive.mountPoint.size())));
+    if (drive.label.isEmpty()) {
+        return mountPoint;
+    }
+    return mountPoint + QStringLiteral(" [") + drive.label + u']';
+}
+
+}  // namespace browser

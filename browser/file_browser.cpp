@@ -1,0 +1,184 @@
+#include "browser/file_browser.h"
+
+#include <QLineEdit>
+
+#include "browser/file_type.h"
+#include "platform/folder_listing_path.h"
+#include "platform/folder_listing_posix.h"
+
+namespace browser {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("エラーメッセージ");
+const QString kDriveNotReady = QStringLiteral("ドライブが準備されていません。");
+// Our own words for the failures whose report the program is free to choose.
+const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めませんでした。");
+const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
+constexpr int kWarningStyle = 48;
+
+const QStringList kFileTypes = {QStringLiteral("ALL FILE"), QStringLiteral("bmp"),
+                                QStringLiteral("gif"),      QStringLiteral("htm"),
+                                QStringLiteral("html"),     QStringLiteral("jpg")};
+
+}  // namespace
+
+FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
+                         MessageFunction showMessage)
+    : FileBrowser(frame, startFolder, std::move(showMessage), std::make_unique<SystemDriveSource>(),
+                  std::make_unique<platform::PosixFolderListing>(), nullptr, nullptr) {}
+
+FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
+                         MessageFunction showMessage, DriveSource& drives,
+                         platform::FolderListing& listing)
+    : FileBrowser(frame, startFolder, std::move(showMessage), nullptr, nullptr, &drives, &listing) {
+}
+
+FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
+                         MessageFunction showMessage, std::unique_ptr<DriveSource> ownedDrives,
+                         std::unique_ptr<platform::FolderListing> ownedListing, DriveSource* drives,
+                         platform::FolderListing* listing)
+    : QObject(frame),
+      m_ownedDrives(std::move(ownedDrives)),
+      m_ownedListing(std::move(ownedListing)),
+      m_drives(drives != nullptr ? *drives : *m_ownedDrives),
+      m_showMessage(std::move(showMessage)) {
+    createControls(frame, listing != nullptr ? *listing : *m_ownedListing);
+    connectEvents();
+    start(startFolder);
+}
+
+FileBrowser::~FileBrowser() = default;
+
+void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listing) {
+    m_drive1 = new DriveList(frame);
+    m_drive1->setObjectName(QStringLiteral("Drive1"));
+    m_dir1 = new FolderList(listing, frame);
+    m_dir1->setObjectName(QStringLiteral("Dir1"));
+    m_file1 = new FileList(listing, frame);
+    m_file1->setObjectName(QStringLiteral("File1"));
+    m_combo1 = new QComboBox(frame);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setEditable(true);
+    m_combo1->addItems(kFileTypes);
+    // The text is taken as typed: no completion may rewrite it, and Enter adds no item.
+    m_combo1->setCompleter(nullptr);
+    m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    m_combo1->setEditText(kFileTypes.front());
+    m_label2 = new QLabel(QStringLiteral("ファイルの種類"), frame);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+}
+
+void FileBrowser::connectEvents() {
+    connect(m_drive1, &DriveList::driveChanged, this, &FileBrowser::Drive1_Change);
+    connect(m_dir1, &FolderList::openRequested, this, &FileBrowser::openFolder);
+    connect(m_combo1, &QComboBox::activated, this, &FileBrowser::Combo1_Click);
+    // Edits by the user only: picking an item is Click, not Change.
+    connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, &FileBrowser::Combo1_Change);
+}
+
+void FileBrowser::start(const std::string& startFolder) {
+    const std::string folder = platform::normalizeFolderPath(startFolder);
+    m_drive1->setDrives(m_drives.drives(), folder);
+    const Drive* drive = m_drive1->currentDrive();
+    const std::string root = drive != nullptr ? drive->mountPoint : std::string("/");
+    try {
+        moveTo(folder, root);
+    } catch (const platform::PlatformError&) {
+        // The program still opens: the chain above the folder is there to climb.
+        m_dir1->showUnread(folder, root);
+    }
+}
+
+void FileBrowser::Drive1_Change() {
+    const Drive* drive = m_drive1->currentDrive();
+    if (drive == nullptr) {
+        return;
+    }
+    const std::string mountPoint = drive->mountPoint;
+    const auto remembered = m_driveFolders.find(mountPoint);
+    const std::string folder = remembered != m_driveFolders.end() ? remembered->second : mountPoint;
+    try {
+        try {
+            moveTo(folder, mountPoint);
+        } catch (const platform::PlatformError& error) {
+            // The folder last shown there may have gone since; the drive's root may not have.
+            if (error.isDeviceUnavailable() || folder == mountPoint) {
+                throw;
+            }
+            moveTo(mountPoint, mountPoint);
+        }
+    } catch (const platform::PlatformError& error) {
+        if (error.isDeviceUnavailable()) {
+            m_showMessage(kDriveNotReady, kErrorTitle, kWarningStyle);
+        }
+    }
+}
+
+void FileBrowser::Dir1_Change() {
+    try {
+        m_file1->setFolder(m_dir1->path());
+        rememberFolder(m_dir1->path());
+    } catch (const platform::PlatformError& error) {
+        reportReadFailure(error);
+    }
+}
+
+void FileBrowser::Combo1_Click() {
+    applyFileType();
+}
+
+void FileBrowser::Combo1_Change() {
+    applyFileType();
+}
+
+void FileBrowser::refreshFileList() {
+    m_file1->setFolder(m_dir1->path());
+}
+
+void FileBrowser::openFolder(const std::string& path) {
+    try {
+        moveTo(path, m_dir1->root());
+    } catch (const platform::PlatformError& error) {
+        reportReadFailure(error);
+    }
+}
+
+void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
+    const FolderList::Snapshot before = m_dir1->snapshot();
+    m_dir1->setPath(folder, root);
+    try {
+        m_file1->setFolder(folder);
+    } catch (const platform::PlatformError&) {
+        m_dir1->restore(before);
+        throw;
+    }
+    rememberFolder(folder);
+}
+
+void FileBrowser::rememberFolder(const std::string& folder) {
+    if (const Drive* drive = m_drive1->currentDrive()) {
+        m_driveFolders[drive->mountPoint] = folder;
+    }
+}
+
+void FileBrowser::applyFileType() {
+    const bool wasValid = m_file1->patternValid();
+    try {
+        m_file1->setFolderAndPattern(m_dir1->path(), patternForFileType(m_combo1->currentText()));
+    } catch (const platform::PlatformError& error) {
+        reportReadFailure(error);
+        return;
+    }
+    // Said once when the text turns unusable, not again at every further keystroke.
+    if (wasValid && !m_file1->patternValid()) {
+        m_showMessage(kFileTypeUnusable, kErrorTitle, kWarningStyle);
+    }
+}
+
+void FileBrowser::reportReadFailure(const platform::PlatformError& error) {
+    m_showMessage(error.isDeviceUnavailable() ? kDriveNotReady : kFolderUnreadable, kErrorTitle,
+                  kWarningStyle);
+}
+
+}  // namespace browser

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "browser/drive_list.h"
+#include "browser/drive_source.h"
+#include "browser/file_list.h"
+#include "browser/folder_list.h"
+#include "platform/folder_listing.h"
+#include "platform/platform_error.h"
+
+namespace browser {
+
+/// The upper frame of the main window: Drive1, Dir1, File1, Combo1 and Label2, kept in step.
+///
+/// Creates the five controls as children of `frame`, with those objectNames and without geometry
+/// or fonts (the main window places them), starts them on `startFolder` and wires their events
+/// to the handlers below. Messages go through `showMessage`, which the main window makes a real
+/// message box. No handler lets an exception out into the event loop; refreshFileList, which the
+/// renaming pass calls, is the one function that throws.
+class FileBrowser : public QObject {
+    Q_OBJECT
+public:
+    using MessageFunction =
+        std::function<void(const QString& text, const QString& title, int style)>;
+
+    /// The browser on the machine's real drives and file system.
+    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage);
+    /// The browser on the given drives and folder listing, which must outlive it (for tests).
+    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage,
+                DriveSource& drives, platform::FolderListing& listing);
+    ~FileBrowser() override;
+
+    DriveList* drive1() const { return m_drive1; }
+    FolderList* dir1() const { return m_dir1; }
+    FileList* file1() const { return m_file1; }
+    QComboBox* combo1() const { return m_combo1; }
+    QLabel* label2() const { return m_label2; }
+
+public slots:
+    /// The user picked another drive: the lists move to its current folder, or stay where they
+    /// were when it cannot be read (a drive that is not ready says so).
+    void Drive1_Change();
+    /// Dir1's path changed: the file list shows that folder.
+    void Dir1_Change();
+    /// The user picked a file type, or edited the text: the file list takes its pattern.
+    void Combo1_Click();
+    void Combo1_Change();
+
+    /// Reads the file list's folder again from Dir1's path with the current pattern; nothing is
+    /// selected afterwards. Throws PlatformError when the folder cannot be read.
+    void refreshFileList();
+
+private:
+    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage,
+                std::unique_ptr<DriveSource> ownedDrives,
+                std::unique_ptr<platform::FolderListing> ownedListing, DriveSource* drives,
+                platform::FolderListing* listing);
+    void createControls(QWidget* frame, platform::FolderListing& listing);
+    void connectEvents();
+    void start(const std::string& startFolder);
+
+    /// The user opened a folder in Dir1.
+    void openFolder(const std::string& path);
+    /// Moves Dir1 and File1 together; when either cannot read the folder, both stay as they
+    /// were and the PlatformError is thrown on.
+    void moveTo(const std::string& folder, const std::string& root);
+    void rememberFolder(const std::string& folder);
+    void applyFileType();
+    void reportReadFailure(const platform::PlatformError& error);
+
+    std::unique_ptr<DriveSource> m_ownedDrives;
+    std::unique_ptr<platform::FolderListing> m_ownedListing;
+    DriveSource& m_drives;
+    MessageFunction m_showMessage;
+
+    DriveList* m_drive1 = nullptr;
+    FolderList* m_dir1 = nullptr;
+    FileList* m_file1 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QLabel* m_label2 = nullptr;
+
+    /// Each drive's current folder: the folder last shown on it during this run.
+    std::map<std::string, std::string> m_driveFolders;
+};
+
+}  // namespace browser

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QListView>
+#include <QString>
+#include <string>
+
+#include "platform/folder_listing.h"
+
+namespace browser {
+
+class FileListModel;
+
+/// File1: the bare names of a folder's files that match a wildcard pattern, sorted without
+/// regard to case (names equal that way are ordered by their raw bytes), hidden files left out;
+/// extended multiple selection. One model row per name: no widget per entry.
+///
+/// Setting the folder or the pattern reads the folder again through the FolderListing it was
+/// given (which must outlive it) and leaves nothing selected. A read that fails throws
+/// PlatformError and leaves the list, its folder and its pattern as they were.
+///
+/// A pattern that can match no file name at all (one holding '/' or NUL) is taken, shows an
+/// empty list and makes patternValid() false, so the owner can say so.
+class FileList : public QListView {
+    Q_OBJECT
+public:
+    explicit FileList(platform::FolderListing& listing, QWidget* parent = nullptr);
+    ~FileList() override;
+
+    /// The number of names shown.
+    int count() const;
+    /// The raw bytes of the bare name at `index` (0 at the top); empty when out of range.
+    std::string name(int index) const;
+    /// Whether the entry at `index` is selected; false when out of range.
+    bool isSelected(int index) const;
+
+    /// The folder whose files are shown: an absolute path, raw bytes.
+    std::string folder() const;
+    void setFolder(const std::string& folder);
+
+    /// The wildcard pattern, "*.*" at first.
+    QString pattern() const;
+    void setPattern(const QString& pattern);
+    bool patternValid() const;
+
+    /// Sets folder and pattern together with a single read of the folder.
+    void setFolderAndPattern(const std::string& folder, const QString& pattern);
+
+private:
+    platform::FolderListing& m_listing;
+    FileListModel* m_model;
+    std::string m_folder;
+    QString m_pattern;
+    bool m_patternValid = true;
+};
+
+}  // namespace browser

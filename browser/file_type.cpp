@@ -1,0 +1,12 @@
+#include "browser/file_type.h"
+
+namespace browser {
+
+QString patternForFileType(const QString& text) {
+    if (text.toUpper() == QStringLiteral("ALL FILE")) {
+        return QStringLiteral("*.*");
+    }
+    return QStringLiteral("*.") + text;
+}
+
+}  // namespace browser

@@ -1,0 +1,109 @@
+#include "browser/folder_list.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+
+#include "browser/folder_indent_delegate.h"
+#include "browser/folder_list_model.h"
+#include "browser/name_order.h"
+#include "platform/folder_listing_path.h"
+
+namespace browser {
+
+namespace {
+
+constexpr int kIndent = 12;
+
+std::vector<std::string> sortedVisibleNames(std::vector<platform::FolderEntry> folders) {
+    std::vector<SortableName> names;
+    names.reserve(folders.size());
+    for (platform::FolderEntry& folder : folders) {
+        if (!folder.hidden) {
+            names.push_back(
+                SortableName{foldedName(decodedName(folder.name)), std::move(folder.name)});
+        }
+    }
+    std::sort(names.begin(), names.end(), nameLess);
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (SortableName& name : names) {
+        sorted.push_back(std::move(name.raw));
+    }
+    return sorted;
+}
+
+}  // namespace
+
+FolderList::FolderList(platform::FolderListing& listing, QWidget* parent)
+    : QListView(parent),
+      m_listing(listing),
+      m_model(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                  style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
+    setModel(m_model);
+    setItemDelegate(new FolderIndentDelegate(kIndent, this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, &FolderList::openIndex);
+}
+
+FolderList::~FolderList() = default;
+
+std::string FolderList::path() const {
+    return m_model->chain().empty() ? std::string() : m_model->chain().back();
+}
+
+std::string FolderList::root() const {
+    return m_model->chain().empty() ? std::string() : m_model->chain().front();
+}
+
+void FolderList::setPath(const std::string& path, const std::string& root) {
+    showFolders(path, root, sortedVisibleNames(m_listing.subFolders(path)));
+}
+
+void FolderList::setPath(const std::string& path) {
+    setPath(path, root().empty() ? std::string("/") : root());
+}
+
+void FolderList::showUnread(const std::string& path, const std::string& root) {
+    showFolders(path, root, {});
+}
+
+FolderList::Snapshot FolderList::snapshot() const {
+    return Snapshot{root(), path(), m_model->subFolderNames()};
+}
+
+void FolderList::restore(const Snapshot& snapshot) {
+    if (snapshot.path.empty()) {
+        m_model->setFolders({}, {});
+        return;
+    }
+    showFolders(snapshot.path, snapshot.root, snapshot.subFolderNames);
+}
+
+void FolderList::showFolders(const std::string& path, const std::string& root,
+                             std::vector<std::string> subFolderNames) {
+    m_model->setFolders(platform::folderChain(root, path), std::move(subFolderNames));
+    const QModelIndex current = m_model->index(m_model->currentRow());
+    setCurrentIndex(current);
+    scrollTo(current);
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openIndex(currentIndex());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void FolderList::openIndex(const QModelIndex& index) {
+    if (!index.isValid() || index.row() == m_model->currentRow()) {
+        return;
+    }
+    emit openRequested(m_model->pathAt(index.row()));
+}
+
+}  // namespace browser

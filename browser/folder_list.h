@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QListView>
+#include <string>
+#include <vector>
+
+#include "platform/folder_listing.h"
+
+namespace browser {
+
+class FolderListModel;
+
+/// Dir1: the folders from the drive's root down to the current folder, each with an open-folder
+/// icon and indented one step deeper than the one above, then the current folder's sub-folders
+/// (hidden ones left out) with a closed-folder icon, one step deeper still.
+///
+/// Opening an entry (double-click, or Enter on the current entry) emits openRequested with its
+/// path unless it is the current folder already; the owner decides whether to go there (so that
+/// it can keep the file list in step, and report a failure). The list reads the file system only
+/// in setPath, through the FolderListing it was given, which must outlive it.
+class FolderList : public QListView {
+    Q_OBJECT
+public:
+    explicit FolderList(platform::FolderListing& listing, QWidget* parent = nullptr);
+    ~FolderList() override;
+
+    /// The current folder (an absolute path, raw bytes) and the root of its chain.
+    std::string path() const;
+    std::string root() const;
+
+    /// Reads the sub-folders of `path` and shows `root`..`path` with them. `root` is `path` or an
+    /// ancestor of it; when it is neither, the chain starts at "/". Throws PlatformError when the
+    /// folder cannot be read, leaving the list as it was.
+    void setPath(const std::string& path, const std::string& root);
+    /// As above, keeping the current root when `path` lies below it.
+    void setPath(const std::string& path);
+
+    /// Shows `root`..`path` with no sub-folders, reading nothing: for a folder that could not be
+    /// read, so that the user can still climb to a folder above it.
+    void showUnread(const std::string& path, const std::string& root);
+
+    /// What the list shows, to put back without reading after a change that failed half way.
+    struct Snapshot {
+        std::string root;
+        std::string path;
+        std::vector<std::string> subFolderNames;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+
+signals:
+    /// The user opened the folder at `path`, which is not the current folder.
+    void openRequested(const std::string& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void openIndex(const QModelIndex& index);
+    void showFolders(const std::string& path, const std::string& root,
+                     std::vector<std::string> subFolderNames);
+
+    platform::FolderListing& m_listing;
+    FolderListModel* m_model;
+};
+
+}  // namespace browser

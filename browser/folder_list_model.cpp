@@ -1,0 +1,63 @@
+#include "browser/folder_list_model.h"
+
+#include "browser/name_order.h"
+#include "platform/folder_listing_path.h"
+
+namespace browser {
+
+FolderListModel::FolderListModel(QIcon openIcon, QIcon closedIcon, QObject* parent)
+    : QAbstractListModel(parent),
+      m_openIcon(std::move(openIcon)),
+      m_closedIcon(std::move(closedIcon)) {}
+
+void FolderListModel::setFolders(std::vector<std::string> chain,
+                                 std::vector<std::string> subFolderNames) {
+    beginResetModel();
+    m_chain = std::move(chain);
+    m_subFolderNames = std::move(subFolderNames);
+    m_shown.clear();
+    m_shown.reserve(m_chain.size() + m_subFolderNames.size());
+    for (std::size_t i = 0; i < m_chain.size(); ++i) {
+        // The root shows its whole path, as a drive's root shows its letter; below it, names.
+        m_shown.push_back(decodedName(i == 0 ? m_chain[i] : platform::lastName(m_chain[i])));
+    }
+    for (const std::string& name : m_subFolderNames) {
+        m_shown.push_back(decodedName(name));
+    }
+    endResetModel();
+}
+
+std::string FolderListModel::pathAt(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return {};
+    }
+    if (std::size_t(row) < m_chain.size()) {
+        return m_chain[std::size_t(row)];
+    }
+    return platform::childPath(m_chain.back(), m_subFolderNames[std::size_t(row) - m_chain.size()]);
+}
+
+int FolderListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant FolderListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const bool inChain = index.row() <= currentRow();
+    switch (role) {
+        case Qt::DisplayRole:
+            return m_shown[std::size_t(index.row())];
+        case Qt::ToolTipRole:
+            return decodedName(pathAt(index.row()));
+        case Qt::DecorationRole:
+            return inChain ? m_openIcon : m_closedIcon;
+        case kDepthRole:
+            return inChain ? index.row() : currentRow() + 1;
+        default:
+            return {};
+    }
+}
+
+}  // namespace browser
