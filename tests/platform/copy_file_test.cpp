@@ -1,0 +1,226 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "capability_sets.h"
+#include "error_number.h"
+#include "platform/platform_error.h"
+#include "platform/posix_file_operations.h"
+#include "temp_folder.h"
+
+namespace {
+
+using platform::PosixFileOperations;
+using testing_support::errorNumberOf;
+using testing_support::kCapabilitySets;
+using testing_support::patternBytes;
+using testing_support::TempFolder;
+
+TEST(CopyFile, KeepsEveryByteWhicheverWayItCopies) {
+    for (const auto& set : kCapabilitySets) {
+        for (const size_t size : {size_t{0}, size_t{1}, size_t{(1u << 20) + 1}}) {
+            SCOPED_TRACE(std::string(set.name) + ", size " + std::to_string(size));
+            TempFolder folder;
+            const std::string bytes = patternBytes(size);
+            folder.write("a.jpg", bytes);
+            PosixFileOperations operations(set.allowed);
+
+            operations.copyFile(folder.path(), "a.jpg", "pic001.jpg");
+
+            EXPECT_EQ(folder.read("pic001.jpg"), bytes);
+            EXPECT_EQ(folder.read("a.jpg"), bytes);
+            EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "pic001.jpg"}));
+            EXPECT_NE(folder.status("pic001.jpg").st_ino, folder.status("a.jpg").st_ino);
+        }
+    }
+}
+
+TEST(CopyFile, KeepsPermissionsOwnerAndTimes) {
+    for (const auto& set : kCapabilitySets) {
+        SCOPED_TRACE(set.name);
+        TempFolder folder;
+        folder.write("a.jpg", "data", 0751);
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(folder.pathOf("a.jpg").c_str(), 1234, 5678), 0);
+        }
+        folder.setTimes("a.jpg", {1000000000, 123456789}, {1200000000, 987654321});
+        const struct stat source = folder.status("a.jpg");
+
+        PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", "b.jpg");
+
+        const struct stat copy = folder.status("b.jpg");
+        EXPECT_EQ(copy.st_mode, source.st_mode);
+        EXPECT_EQ(copy.st_atim.tv_sec, 1000000000);
+        EXPECT_EQ(copy.st_atim.tv_nsec, 123456789);
+        EXPECT_EQ(copy.st_mtim.tv_sec, 1200000000);
+        EXPECT_EQ(copy.st_mtim.tv_nsec, 987654321);
+        if (root) {
+            EXPECT_EQ(copy.st_uid, 1234u);
+            EXPECT_EQ(copy.st_gid, 5678u);
+        }
+    }
+}
+
+TEST(CopyFile, NeverReplacesWhatTheTargetNameHolds) {
+    struct Case {
+        const char* what;
+        const char* target;
+        void (*make)(const TempFolder&);
+    };
+    const Case cases[] = {
+        {"a file", "b.jpg", [](const TempFolder& f) { f.write("b.jpg", "old contents"); }},
+        {"a folder", "b.jpg", [](const TempFolder& f) { f.makeFolder("b.jpg"); }},
+        {"a link", "b.jpg", [](const TempFolder& f) { f.makeLink("b.jpg", "a.jpg"); }},
+        {"a broken link", "b.jpg", [](const TempFolder& f) { f.makeLink("b.jpg", "gone"); }},
+        {"the source itself", "a.jpg", [](const TempFolder&) {}},
+    };
+    for (const auto& set : kCapabilitySets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(set.name) + ", " + c.what);
+            TempFolder folder;
+            folder.write("a.jpg", "new contents");
+            c.make(folder);
+            const std::set<std::string> before = folder.entries();
+            const struct stat existing = folder.status(c.target);
+
+            EXPECT_EQ(
+                errorNumberOf([&] {
+                    PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", c.target);
+                }),
+                platform::kFileAlreadyExists);
+
+            EXPECT_EQ(folder.entries(), before);
+            const struct stat after = folder.status(c.target);
+            EXPECT_EQ(after.st_ino, existing.st_ino);
+            EXPECT_EQ(after.st_size, existing.st_size);
+            EXPECT_EQ(after.st_mtim.tv_nsec, existing.st_mtim.tv_nsec);
+        }
+    }
+}
+
+TEST(CopyFile, RefusesNamesThatAreNotOneFileNameAndCreatesNothing) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"into a sub-folder", "sub/b.jpg"},
+        {"into the parent folder", "../b.jpg"},
+        {"a NUL byte", std::string("b\0.jpg", 6)},
+        {"the parent folder", ".."},
+        {"the folder itself", "."},
+        {"empty", ""},
+        {"longer than a name can be", std::string(256, 'b')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The work folder sits inside a watched one, so that "../" would land where it shows.
+        TempFolder parent;
+        parent.makeFolder("work");
+        parent.makeFolder("work/sub");
+        parent.write("work/a.jpg", "x");
+        const std::string work = parent.pathOf("work");
+        PosixFileOperations operations;
+
+        EXPECT_EQ(errorNumberOf([&] { operations.copyFile(work, "a.jpg", c.name); }),
+                  platform::kBadFileName);
+        EXPECT_EQ(errorNumberOf([&] { operations.copyThenDelete(work, "a.jpg", c.name); }),
+                  platform::kBadFileName);
+
+        EXPECT_EQ(parent.entries(), std::set<std::string>{"work"});
+        EXPECT_EQ(parent.entries("work"), (std::set<std::string>{"a.jpg", "sub"}));
+        EXPECT_EQ(parent.entries("work/sub"), std::set<std::string>{});
+    }
+}
+
+TEST(CopyFile, CopiesALinkAsALinkToTheSamePlace) {
+    for (const auto& set : kCapabilitySets) {
+        for (const char* target : {"a.jpg", "../elsewhere/gone.jpg"}) {
+            SCOPED_TRACE(std::string(set.name) + ", link to " + target);
+            TempFolder folder;
+            folder.write("a.jpg", "data");
+            folder.makeLink("link.jpg", target);
+            folder.setTimes("link.jpg", {1000000000, 5}, {1100000000, 7});
+
+            PosixFileOperations(set.allowed).copyFile(folder.path(), "link.jpg", "copy.jpg");
+
+            const struct stat copy = folder.status("copy.jpg");
+            EXPECT_TRUE(S_ISLNK(copy.st_mode));
+            EXPECT_EQ(folder.readLink("copy.jpg"), target);
+            EXPECT_EQ(copy.st_mtim.tv_sec, 1100000000);
+            EXPECT_EQ(copy.st_mtim.tv_nsec, 7);
+            EXPECT_EQ(folder.read("a.jpg"), "data");
+            EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "copy.jpg", "link.jpg"}));
+        }
+    }
+}
+
+TEST(CopyFile, FailsWithoutLeavingATemporary) {
+    struct Case {
+        const char* what;
+        const char* source;
+        int number;
+    };
+    const Case cases[] = {
+        {"the source is missing", "missing.jpg", platform::kFileNotFound},
+        {"the source is a folder", "folder", platform::kPathFileAccessError},
+        {"the source is a pipe", "pipe", platform::kPathFileAccessError},
+    };
+    for (const auto& set : kCapabilitySets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(set.name) + ", " + c.what);
+            TempFolder folder;
+            folder.makeFolder("folder");
+            ASSERT_EQ(::mkfifo(folder.pathOf("pipe").c_str(), 0644), 0);
+            const std::set<std::string> before = folder.entries();
+
+            EXPECT_EQ(
+                errorNumberOf([&] {
+                    PosixFileOperations(set.allowed).copyFile(folder.path(), c.source, "b.jpg");
+                }),
+                c.number);
+
+            EXPECT_EQ(folder.entries(), before);
+        }
+    }
+}
+
+TEST(CopyFile, AFolderThatIsNotThereIsPathNotFound) {
+    TempFolder folder;
+    EXPECT_EQ(errorNumberOf([&] {
+                  PosixFileOperations().copyFile(folder.pathOf("missing"), "a.jpg", "b.jpg");
+              }),
+              platform::kPathNotFound);
+}
+
+// Linux names need not decode as UTF-8; they must reach the file system byte for byte.
+TEST(FileOperations, WorkOnNamesThatAreNotUtf8) {
+    TempFolder parent;
+    const std::string folderName = "\xff\xfe photos";
+    parent.makeFolder(folderName);
+    const std::string folder = parent.pathOf(folderName);
+    const std::string sjis = "\x8e\xca\x90\x5e.jpg";  // a Shift-JIS name
+    const std::string latin1 =
+        "pic\xe9"
+        "001.jpg";
+    const std::string moved =
+        "pic\xe9"
+        "002.jpg";
+    parent.write(folderName + "/" + sjis, "bytes");
+    PosixFileOperations operations;
+
+    operations.copyFile(folder, sjis, latin1);
+    EXPECT_EQ(parent.entries(folderName), (std::set<std::string>{sjis, latin1}));
+    EXPECT_EQ(parent.read(folderName + "/" + latin1), "bytes");
+
+    operations.copyThenDelete(folder, latin1, moved);
+    operations.deleteFile(folder, sjis);
+    EXPECT_EQ(parent.entries(folderName), std::set<std::string>{moved});
+    EXPECT_EQ(parent.read(folderName + "/" + moved), "bytes");
+}
+
+}  // namespace

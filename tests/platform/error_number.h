@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/platform_error.h"
+
+namespace testing_support {
+
+/// The number of the PlatformError that `call` throws, or 0 when it succeeds.
+inline int errorNumberOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::PlatformError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,152 @@
+#include "temp_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    std::vector<char> pattern{'/', 't', 'm', 'p', '/', 'p', 'l', 'a', 't', 'f', 'o',
+                              'r', 'm', '-', 'X', 'X', 'X', 'X', 'X', 'X', '\0'};
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        fail("mkdtemp");
+    }
+    m_path = pattern.data();
+}
+
+TempFolder::~TempFolder() {
+    ::nftw(m_path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes, mode_t mode) const {
+    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fail("create " + name);
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ::close(fd);
+            fail("write " + name);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fchmod(fd, mode) != 0) {
+        fail("chmod " + name);
+    }
+    ::close(fd);
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open " + name);
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            ::close(fd);
+            fail("read " + name);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void TempFolder::makeFolder(const std::string& name) const {
+    if (::mkdir(pathOf(name).c_str(), 0755) != 0) {
+        fail("mkdir " + name);
+    }
+}
+
+void TempFolder::makeLink(const std::string& name, const std::string& target) const {
+    if (::symlink(target.c_str(), pathOf(name).c_str()) != 0) {
+        fail("symlink " + name);
+    }
+}
+
+std::string TempFolder::readLink(const std::string& name) const {
+    char buffer[4096];
+    const ssize_t n = ::readlink(pathOf(name).c_str(), buffer, sizeof buffer);
+    if (n < 0) {
+        fail("readlink " + name);
+    }
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+void TempFolder::setTimes(const std::string& name, timespec atime, timespec mtime) const {
+    const timespec times[2] = {atime, mtime};
+    if (::utimensat(AT_FDCWD, pathOf(name).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        fail("utimensat " + name);
+    }
+}
+
+struct stat TempFolder::status(const std::string& name) const {
+    struct stat st;
+    if (::lstat(pathOf(name).c_str(), &st) != 0) {
+        fail("lstat " + name);
+    }
+    return st;
+}
+
+bool TempFolder::exists(const std::string& name) const {
+    struct stat st;
+    return ::lstat(pathOf(name).c_str(), &st) == 0;
+}
+
+std::set<std::string> TempFolder::entries(const std::string& sub) const {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(sub.empty() ? m_path.c_str() : pathOf(sub).c_str());
+    if (dir == nullptr) {
+        fail("opendir");
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.insert(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::string patternBytes(size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 2463534242u;
+    for (char& c : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+
+namespace testing_support {
+
+/// A fresh folder under /tmp (mkdtemp), removed with everything in it when the object goes.
+/// Names are raw bytes. Every helper throws std::runtime_error when its system call fails,
+/// which fails the current test, so a test never goes on from a broken setup.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string pathOf(const std::string& name) const { return m_path + "/" + name; }
+
+    void write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const;
+    std::string read(const std::string& name) const;
+    void makeFolder(const std::string& name) const;
+    void makeLink(const std::string& name, const std::string& target) const;
+    std::string readLink(const std::string& name) const;
+    /// Sets access and modification times (seconds, nanoseconds) of the entry itself.
+    void setTimes(const std::string& name, timespec atime, timespec mtime) const;
+    /// lstat of the entry; fails the test when it does not exist.
+    struct stat status(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    /// Every name in the folder (or in its sub-folder `sub`), hidden ones included, "." and
+    /// ".." left out.
+    std::set<std::string> entries(const std::string& sub = {}) const;
+
+private:
+    std::string m_path;
+};
+
+/// A block of `size` bytes that differ from one offset to the next, so that a shifted or
+/// partial copy does not compare equal.
+std::string patternBytes(size_t size);
+
+}  // namespace testing_support
