@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Regenerates the PNG pictures of resources/ from their sources, and writes them over the
+# committed ones:
+#   - the operating procedure (help window), drawn by picture_maker;
+#   - the main window in use (help window), grabbed from the program's own main window by
+#     window_shot on a virtual X display, framed and reduced to 256 colours by picture_maker;
+#   - the elephant at 128 and 256 pixels for the desktop's icon theme, from the XPM icon.
+# The small icons are XPM text in resources/icons/ and are edited by hand.
+#
+#   tools/make_pictures.sh [BUILD_FOLDER]      (default: build-pictures)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-pictures}
+icons=$root/resources/icons
+pictures=$root/resources/pictures
+
+cmake -S "$root" -B "$build" -G Ninja -DZURARIO_TESTS=OFF -DZURARIO_BENCH=OFF >/dev/null
+cmake --build "$build" --target picture_maker window_shot
+maker=$build/resources/picture_maker/picture_maker
+shot=$build/windows/window_shot
+
+export QT_QPA_PLATFORM=offscreen
+"$maker" steps "$pictures/help_steps.png"
+for size in 128 256; do
+    "$maker" enlarge "$icons/elephant.xpm" "$size" "$icons/elephant_$size.png"
+done
+
+# The main window as a user leaves it just before pressing Execute: a folder of photos, the
+# file type picked, three files selected, the name parts typed, keep ticked. The folder has a
+# fixed path so that the picture only changes when the window does.
+work=${TMPDIR:-/tmp}/zurario-pictures
+rm -rf "$work"
+folder=$work/写真
+mkdir -p "$folder"
+trap 'rm -rf "$work"' EXIT
+for n in 0412 0413 0414 0415 0416 0417 0418 0419; do
+    printf 'photo %s\n' "$n" >"$folder/IMG_$n.jpg"
+done
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$shot" "$folder" "$work/client.png" --type jpg \
+    --select IMG_0413.jpg --select IMG_0414.jpg --select IMG_0415.jpg \
+    --before pic --start 001 --ext jpg
+QT_QPA_PLATFORM=offscreen "$maker" window "$work/client.png" "$icons/elephant.xpm" \
+    "$pictures/help_window.png"
+echo "make_pictures: wrote help_steps.png, help_window.png, elephant_128.png, elephant_256.png"
