@@ -1,0 +1,337 @@
+// The main window as a user meets it: what it shows when it opens, where everything is, how
+// Tab walks through it, and the renaming pass driven by clicks and keys on a real folder.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "browser/file_list.h"
+#include "resources/pointing_hand.h"
+#include "tests/windows/form1_test_support.h"
+#include "windows/form1.h"
+#include "windows/japanese_font.h"
+
+using form1_test::Folder;
+using form1_test::MessageBoxAnswerer;
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("エラーメッセージ");
+
+QStringList entries(const browser::FileList& file1) {
+    QStringList names;
+    for (int row = 0; row < file1.count(); ++row) {
+        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
+    }
+    return names;
+}
+
+int selectedCount(const browser::FileList& file1) {
+    int count = 0;
+    for (int row = 0; row < file1.count(); ++row) {
+        count += file1.isSelected(row) ? 1 : 0;
+    }
+    return count;
+}
+
+/// Clicks the entry `name` of the file list, with Ctrl or Shift as the user holds them.
+bool clickEntry(browser::FileList& file1, const QString& name,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const int row = static_cast<int>(entries(file1).indexOf(name));
+    if (row < 0) {
+        return false;
+    }
+    const QRect place = file1.visualRect(file1.model()->index(row, 0));
+    QTest::mouseClick(file1.viewport(), Qt::LeftButton, modifiers, place.center());
+    return true;
+}
+
+/// Replaces a box's text by typing, as a user selects all and types over it.
+void typeOver(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { windows::installJapaneseFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void opensWithInitialValues();
+    void showsCaptionsItemsAndFonts();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void resizingMovesNoControl();
+    void shape1IsASolidBlackCircle();
+    void tabWalksTheTableOrder();
+    void typicalRequestNumbersTheSelectedFiles();
+    void missingInputWarnsAndTouchesNothing_data();
+    void missingInputWarnsAndTouchesNothing();
+
+private:
+    template <typename Control>
+    Control* find(const char* name) const {
+        return m_form->findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<windows::Form1> m_form;
+};
+
+void Form1Test::init() {
+    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+        {"a.jpg", "photo a"},
+        {"b.jpg", "photo b"},
+        {"c.jpg", "photo c"},
+        {"d.jpg", "photo d"},
+        {"notes.txt", "notes"},
+    });
+    QVERIFY(m_folder->isValid());
+    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void Form1Test::cleanup() {
+    m_form.reset();
+    m_folder.reset();
+}
+
+void Form1Test::opensWithInitialValues() {
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("ズラリオ"));
+    QCOMPARE(m_form->size(), QSize(498, 371));
+    QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!m_form->windowIcon().isNull());
+
+    QVERIFY(find<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(find<QComboBox>("Combo2")->currentText(), QStringLiteral("1"));
+    QCOMPARE(find<QComboBox>("Combo1")->currentText(), QStringLiteral("ALL FILE"));
+    for (const char* name : {"Text1", "Text2", "Text3"}) {
+        QVERIFY2(find<QLineEdit>(name)->text().isEmpty(), name);
+    }
+
+    auto* file1 = find<browser::FileList>("File1");
+    QCOMPARE(file1->folder(), m_folder->bytes());
+    QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "notes.txt"}));
+    QCOMPARE(selectedCount(*file1), 0);
+    QCOMPARE(file1->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+void Form1Test::showsCaptionsItemsAndFonts() {
+    QCOMPARE(find<QGroupBox>("Frame1")->title(), QStringLiteral("ファイルの選択"));
+    QCOMPARE(find<QGroupBox>("Frame2")->title(), QStringLiteral("作成するファイルネーム"));
+    QCOMPARE(find<QGroupBox>("Frame3")->title(), QString());
+    QCOMPARE(find<QCheckBox>("Check1")->text(), QStringLiteral("古いファイルを残す"));
+    QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("実行"));
+    QCOMPARE(find<QPushButton>("Command3")->text(), QStringLiteral("簡易 Help"));
+    QCOMPARE(find<QPushButton>("Command4")->text(), QStringLiteral("終了(閉じる)"));
+    QCOMPARE(find<QLabel>("Label2")->text(), QStringLiteral("ファイルの種類"));
+
+    auto* combo2 = find<QComboBox>("Combo2");
+    QVERIFY(combo2->isEditable());
+    QStringList items;
+    for (int i = 0; i < combo2->count(); ++i) {
+        items << combo2->itemText(i);
+    }
+    QCOMPARE(items, QStringList({"0", "00", "000", "1", "01", "001"}));
+
+    // The label asks for the Japanese gothic and gets an installed face that has Japanese glyphs.
+    const QFont font = find<QLabel>("Label2")->font();
+    QCOMPARE(font.family(), windows::kLabelFontFamily);
+    QCOMPARE(font.pointSizeF(), 9.75);
+    const QString shown = QFontInfo(font).family();
+    QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese),
+             qPrintable(shown));
+
+    auto* image1 = find<QLabel>("Image1");
+    const QCursor hand = resources::pointingHandCursor();
+    QCOMPARE(image1->cursor().pixmap().toImage(), hand.pixmap().toImage());
+    QCOMPARE(image1->cursor().hotSpot(), hand.hotSpot());
+    QVERIFY(!image1->pixmap().isNull());
+}
+
+void Form1Test::controlsSitAtTheirPlaces_data() {
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips");
+
+    const QString window = QStringLiteral("Form1");
+    QTest::newRow("Frame1") << window << QRect(240, 120, 7215, 3855);
+    QTest::newRow("Dir1") << "Frame1" << QRect(120, 240, 3255, 3180);
+    QTest::newRow("Drive1") << "Frame1" << QRect(120, 3480, 3255, 300);
+    QTest::newRow("File1") << "Frame1" << QRect(3480, 240, 3615, 3120);
+    QTest::newRow("Label2") << "Frame1" << QRect(3600, 3480, 1335, 255);
+    QTest::newRow("Combo1") << "Frame1" << QRect(4920, 3480, 1455, 300);
+    QTest::newRow("Frame2") << window << QRect(255, 4065, 3375, 855);
+    QTest::newRow("Text1") << "Frame2" << QRect(120, 360, 1095, 300);
+    QTest::newRow("Combo2") << "Frame2" << QRect(1200, 360, 855, 300);
+    QTest::newRow("Text2") << "Frame2" << QRect(2025, 375, 615, 300);
+    QTest::newRow("Shape1") << "Frame2" << QRect(2685, 540, 60, 75);
+    QTest::newRow("Text3") << "Frame2" << QRect(2790, 375, 510, 285);
+    QTest::newRow("Frame3") << window << QRect(240, 4920, 3375, 615);
+    QTest::newRow("Check1") << "Frame3" << QRect(120, 240, 3015, 255);
+    QTest::newRow("Command1") << window << QRect(3825, 4320, 1335, 1215);
+    QTest::newRow("Command3") << window << QRect(5400, 4440, 1335, 375);
+    QTest::newRow("Command4") << window << QRect(5400, 5040, 1335, 375);
+    QTest::newRow("Image1") << window << QRect(6960, 4080, 480, 480);
+}
+
+void Form1Test::controlsSitAtTheirPlaces() {
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+
+    auto* control = m_form->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    QCOMPARE(control->geometry(), expected);
+    QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
+    const QRect inWindow(control->mapTo(m_form.get(), QPoint(0, 0)), control->size());
+    QVERIFY(m_form->rect().contains(inWindow));
+}
+
+void Form1Test::resizingMovesNoControl() {
+    const QList<QWidget*> controls = m_form->findChildren<QWidget*>();
+    QList<QRect> before;
+    for (QWidget* control : controls) {
+        before << control->geometry();
+    }
+    for (const QSize size : {QSize(800, 600), QSize(300, 200)}) {
+        m_form->resize(size);
+        QCoreApplication::processEvents();
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            QCOMPARE(controls[i]->geometry(), before[i]);
+        }
+    }
+}
+
+void Form1Test::shape1IsASolidBlackCircle() {
+    auto* shape1 = find<QWidget>("Shape1");
+    QCOMPARE(shape1->focusPolicy(), Qt::NoFocus);
+    const QImage image = shape1->grab().toImage();
+    const QPoint centre(image.width() / 2, image.height() / 2);
+    QCOMPARE(QColor(image.pixel(centre)), QColor(Qt::black));
+    // A circle leaves its bounding box's corners unpainted.
+    QVERIFY(QColor(image.pixel(0, 0)) != QColor(Qt::black));
+}
+
+void Form1Test::tabWalksTheTableOrder() {
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    // Frames, the label, the shape and the picture take no focus; after the last control Tab
+    // comes round to the first.
+    const QStringList order = {"Drive1",   "Dir1",   "File1",  "Command1", "Command3",
+                               "Command4", "Combo1", "Combo2", "Text1",    "Text2",
+                               "Check1",   "Text3",  "Drive1"};
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("Drive1"));
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // An editable combo box hands its focus to its line edit.
+        while (focus != nullptr && focus->objectName().isEmpty()) {
+            focus = focus->parentWidget();
+        }
+        QVERIFY(focus != nullptr);
+        QCOMPARE(focus->objectName(), order[i]);
+    }
+}
+
+void Form1Test::typicalRequestNumbersTheSelectedFiles() {
+    auto* file1 = find<browser::FileList>("File1");
+    typeOver(find<QComboBox>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+    QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+
+    QVERIFY(clickEntry(*file1, "a.jpg"));
+    QVERIFY(clickEntry(*file1, "c.jpg", Qt::ShiftModifier));
+    QCOMPARE(selectedCount(*file1), 3);
+    typeOver(find<QLineEdit>("Text1"), QStringLiteral("pic"));
+    typeOver(find<QComboBox>("Combo2")->lineEdit(), QStringLiteral("001"));
+    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(!find<QCheckBox>("Check1")->isChecked());
+
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    const form1_test::SeenMessage& done = answerer.seen().front();
+    QCOMPARE(done.text, QStringLiteral("ファイルの通し番号化が完了しました。"));
+    QCOMPARE(done.title, QStringLiteral("作業完了"));
+    QCOMPARE(done.icon, QMessageBox::NoIcon);
+    QCOMPARE(done.buttons, 1);
+    QVERIFY(!done.busyCursorShown);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    QCOMPARE(m_folder->names(),
+             QStringList({"d.jpg", "notes.txt", "pic001.jpg", "pic002.jpg", "pic003.jpg"}));
+    QCOMPARE(m_folder->contents("pic001.jpg"), QByteArray("photo a"));
+    QCOMPARE(m_folder->contents("pic002.jpg"), QByteArray("photo b"));
+    QCOMPARE(m_folder->contents("pic003.jpg"), QByteArray("photo c"));
+    QCOMPARE(entries(*file1), QStringList({"d.jpg", "pic001.jpg", "pic002.jpg", "pic003.jpg"}));
+    QCOMPARE(selectedCount(*file1), 0);
+}
+
+void Form1Test::missingInputWarnsAndTouchesNothing_data() {
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no file selected, nothing else either")
+        << false << QString() << QString() << QStringLiteral("ファイルが選択されていません。");
+    QTest::newRow("no start value, no extension")
+        << true << QString() << QString() << QStringLiteral("開始する値が入力させていません。");
+    QTest::newRow("no extension") << true << QStringLiteral("1") << QString()
+                                  << QStringLiteral("拡張子が入力させていません。");
+}
+
+void Form1Test::missingInputWarnsAndTouchesNothing() {
+    QFETCH(bool, select);
+    QFETCH(QString, start);
+    QFETCH(QString, extension);
+    QFETCH(QString, message);
+
+    auto* file1 = find<browser::FileList>("File1");
+    if (select) {
+        QVERIFY(clickEntry(*file1, "b.jpg"));
+        QVERIFY(clickEntry(*file1, "notes.txt", Qt::ControlModifier));
+    }
+    typeOver(find<QLineEdit>("Text1"), QStringLiteral("x"));
+    typeOver(find<QComboBox>("Combo2")->lineEdit(), start);
+    typeOver(find<QLineEdit>("Text3"), extension);
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+
+    const QStringList namesBefore = m_folder->names();
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().front().text, message);
+    QCOMPARE(answerer.seen().front().title, kErrorTitle);
+    QCOMPARE(answerer.seen().front().icon, QMessageBox::Warning);
+    QCOMPARE(answerer.seen().front().buttons, 1);
+    QCOMPARE(m_folder->names(), namesBefore);
+    QCOMPARE(m_folder->contents("b.jpg"), QByteArray("photo b"));
+    // Nothing was re-read: the selection the user made is still there.
+    QCOMPARE(selectedCount(*file1), select ? 2 : 0);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

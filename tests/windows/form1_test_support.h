@@ -1,0 +1,94 @@
+#pragma once
+
+// What the main window's tests share: a real folder of files, and a hand that answers the next
+// modal message box the way a user would, noting what it showed.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <map>
+
+namespace form1_test {
+
+/// A temporary folder holding files, each with its own contents.
+class Folder {
+public:
+    explicit Folder(const std::map<QString, QByteArray>& files) {
+        for (const auto& [name, contents] : files) {
+            QFile file(m_dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+            }
+        }
+    }
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    std::string bytes() const { return QFile::encodeName(m_dir.path()).toStdString(); }
+
+    /// The file names in the folder, hidden ones included, in byte order.
+    QStringList names() const {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QByteArray contents(const QString& name) const {
+        QFile file(m_dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/// What a message box showed the user.
+struct SeenMessage {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool busyCursorShown = false;
+};
+
+/// Watches for modal message boxes while it lives, notes each one and presses its OK button,
+/// so that a click that opens a box returns to the test.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+
+    const QList<SeenMessage>& seen() const { return m_seen; }
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        SeenMessage message;
+        message.text = box->text();
+        message.title = box->windowTitle();
+        message.icon = box->icon();
+        message.buttons = static_cast<int>(box->buttons().size());
+        message.busyCursorShown = QApplication::overrideCursor() != nullptr;
+        m_seen.append(message);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok != nullptr) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer m_timer;
+    QList<SeenMessage> m_seen;
+};
+
+}  // namespace form1_test

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace browser {
+class FileBrowser;
+}
+namespace platform {
+class FileOperations;
+}
+
+namespace windows {
+
+class ClickablePicture;
+class FilledCircle;
+
+/// The main window: the file browser in its upper frame, the fields of the new names, the keep
+/// option, and the buttons that run the renaming pass, show the help window, end the program and
+/// (the picture) show the About box.
+///
+/// Every control is a child of the window or of one of its frames, at a fixed place: resizing
+/// the window moves nothing. Each control's objectName is its name (Command1, Text1, ...).
+/// The help window and the About box are top-level windows of their own, made when first shown
+/// and deleted when closed; any still open when Form1 is destroyed are destroyed with it.
+class Form1 final : public QWidget {
+    Q_OBJECT
+public:
+    /// Opens with the drive list, folder list and file list on `startFolder` (an absolute folder
+    /// path, raw bytes).
+    explicit Form1(const std::string& startFolder, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    /// Runs the renaming pass on the current inputs, with a wait cursor while it works.
+    void Command1_Click();
+    /// Shows the help window, or brings the open one to the front.
+    void Command3_Click();
+    /// Ends the program at once, closing every window.
+    void Command4_Click();
+    /// Shows the About box, or brings the open one to the front.
+    void Image1_Click();
+
+private:
+    void createControls(const std::string& startFolder);
+    void createNameFields();
+    void connectEvents();
+    void setUpTabOrder();
+
+    QGroupBox* m_Frame1 = nullptr;
+    browser::FileBrowser* m_browser = nullptr;
+
+    QGroupBox* m_Frame2 = nullptr;
+    QLineEdit* m_Text1 = nullptr;
+    QComboBox* m_Combo2 = nullptr;
+    QLineEdit* m_Text2 = nullptr;
+    FilledCircle* m_Shape1 = nullptr;
+    QLineEdit* m_Text3 = nullptr;
+
+    QGroupBox* m_Frame3 = nullptr;
+    QCheckBox* m_Check1 = nullptr;
+
+    QPushButton* m_Command1 = nullptr;
+    QPushButton* m_Command3 = nullptr;
+    QPushButton* m_Command4 = nullptr;
+    ClickablePicture* m_Image1 = nullptr;
+
+    std::unique_ptr<platform::FileOperations> m_fileOperations;
+    QPointer<QWidget> m_form2;
+    QPointer<QWidget> m_form4;
+};
+
+}  // namespace windows

@@ -1,0 +1,20 @@
+#include "windows/form1_shape.h"
+
+#include <QPainter>
+
+namespace windows {
+
+FilledCircle::FilledCircle(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FilledCircle::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(rect()));
+}
+
+}  // namespace windows

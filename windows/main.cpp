@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
+
+#include "windows/form1.h"
+#include "windows/japanese_font.h"
+
+namespace {
+
+// The folder the program was started in; when that folder has been removed meanwhile, the
+// user's home folder, so the window still opens on something that exists.
+std::string startFolder() {
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) {
+        return QFile::encodeName(QDir::homePath()).toStdString();
+    }
+    return current.string();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    windows::installJapaneseFontSubstitutes();
+    // The program takes no arguments of its own.
+    windows::Form1 form1(startFolder());
+    form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "engine/message_sink.h"
+
+namespace windows {
+
+/// Shows `text` under `title` in a modal message box over `parent` with one OK button and
+/// returns when the user has dismissed it. `style` 48 shows the warning icon; any other style
+/// shows none. Application-modal, so nothing else takes input while it is up.
+void showMessageBox(QWidget* parent, const QString& text, const QString& title, int style);
+
+/// The renaming pass's message boxes: each message becomes a modal QMessageBox over `parent`.
+/// The texts arrive as UTF-8. Does not own `parent`; if it is gone the box has no owner.
+class QtMessageBox final : public engine::MessageSink {
+public:
+    explicit QtMessageBox(QWidget* parent);
+
+    void showMessage(const std::string& text, const std::string& title,
+                     engine::MessageStyle style) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace windows
