@@ -1,0 +1,34 @@
+# The Debian package: the installed tree under /usr, with Depends taken from what the program
+# links (dpkg-shlibdeps gives libqt6widgets6, libqt6gui6, libqt6core6, libc6, libstdc++6 ...)
+# plus what it loads at run time and no linker can see: Qt's platform plugins, without which the
+# window cannot open, and the Japanese font, without which every caption is empty boxes.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zurario)
+set(CPACK_PACKAGE_VENDOR "The Zurario team")
+set(CPACK_PACKAGE_CONTACT "The Zurario team <team@zurario.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "give a group of files numbered names")
+# Debian shows the long description as it stands, so it is wrapped here.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zurario gives the files picked in one folder new names that carry a
+running number, such as pic001.jpg, pic002.jpg and pic003.jpg, made of a
+chosen text before and after the number, a start value and an extension.
+The old files are kept unless the user asks for them to be removed.
+Its user interface is in Japanese.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zurario.org/")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+# A Wayland session runs the window natively with this plugin and through XWayland without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# `make package_source`: the sources without the build folders and the history.
+set(CPACK_SOURCE_GENERATOR TXZ)
+# CPack writes these into its own config file, so each backslash of the pattern is doubled.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+include(CPack)
