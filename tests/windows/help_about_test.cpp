@@ -1,0 +1,207 @@
+// The help window and the About box: their layout, their pictures, and how they open and close.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "resources/resource_paths.h"
+#include "windows/form2.h"
+#include "windows/form4.h"
+#include "windows/japanese_font.h"
+#include "windows/twips.h"
+
+using windows::twipsRect;
+
+namespace {
+
+template <typename Control = QWidget>
+Control* control(QWidget& window, const char* name) {
+    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("%s has no %s", qPrintable(window.objectName()), name);
+    }
+    return found;
+}
+
+/// Every child control lies wholly inside the window's client area.
+void verifyControlsInside(QWidget& window) {
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(window.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+}
+
+/// What a label shows fits its control: no glyph is cut off.
+void verifyTextFits(QLabel& label) {
+    const QSize needed = QFontMetrics(label.font()).size(Qt::TextSingleLine, label.text());
+    QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
+             qPrintable(QStringLiteral("%1 needs %2 x %3")
+                            .arg(label.objectName())
+                            .arg(needed.width())
+                            .arg(needed.height())));
+}
+
+}  // namespace
+
+class HelpAboutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { windows::installJapaneseFontSubstitutes(); }
+
+    void pictures_data();
+    void pictures();
+    void form2Layout();
+    void form4Layout_data();
+    void form4Layout();
+    void form4Window();
+    void okClosesAboutBox_data();
+    void okClosesAboutBox();
+};
+
+void HelpAboutTest::pictures_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("program icon") << resources::kProgramIcon << QSize(32, 32) << false;
+    QTest::newRow("smiley") << resources::kSmiley << QSize(32, 32) << false;
+    QTest::newRow("pointing hand") << resources::kPointingHand << QSize(32, 32) << false;
+    QTest::newRow("help icon") << resources::kHelpIcon << QSize(32, 32) << false;
+    QTest::newRow("help window picture")
+        << resources::kHelpWindowPicture << QSize(504, 391) << true;
+    QTest::newRow("help steps picture") << resources::kHelpStepsPicture << QSize(213, 481) << true;
+}
+
+void HelpAboutTest::pictures() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(bool, indexed);
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+    if (indexed) {
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QVERIFY(image.colorCount() <= 256);
+    }
+}
+
+void HelpAboutTest::form2Layout() {
+    windows::Form2 form2;
+    QVERIFY(form2.isWindow());
+    QCOMPARE(form2.windowType(), Qt::Window);
+    QVERIFY(form2.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(form2.windowTitle(), QStringLiteral("簡易ヘルプ"));
+    QVERIFY(!form2.windowIcon().isNull());
+    QCOMPARE(form2.pos(), QPoint(450 / 15, 885 / 15));
+    QVERIFY(form2.autoFillBackground());
+    QCOMPARE(form2.palette().color(QPalette::Window), QColor(Qt::white));
+    // Sizable: nothing fixes its size.
+    QVERIFY(form2.minimumSize() != form2.maximumSize());
+
+    auto* image1 = control<QLabel>(form2, "Image1");
+    auto* image2 = control<QLabel>(form2, "Image2");
+    QCOMPARE(image1->geometry(), twipsRect(120, 360, 7560, 5865));
+    QCOMPARE(image2->geometry(), twipsRect(7680, 120, 3195, 7215));
+    // Each picture fills its control exactly: nothing scaled, nothing cut.
+    QCOMPARE(image1->pixmap().size(), image1->size());
+    QCOMPARE(image2->pixmap().size(), image2->size());
+    QCOMPARE(form2.findChildren<QWidget*>().size(), 2);
+    verifyControlsInside(form2);
+}
+
+void HelpAboutTest::form4Layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label1") << "Label1" << twipsRect(960, 240, 3135, 375)
+                            << QStringLiteral("ズラリオ");
+    QTest::newRow("Label2") << "Label2" << twipsRect(960, 720, 1095, 255)
+                            << QStringLiteral("Version １．０");
+    QTest::newRow("Label3") << "Label3" << twipsRect(2160, 720, 1335, 255)
+                            << QStringLiteral("For Ｗｉｎｄｏｗ９５");
+    QTest::newRow("Label4") << "Label4" << twipsRect(960, 960, 2895, 255) << QString();
+    QTest::newRow("Command1") << "Command1" << twipsRect(3120, 1320, 1215, 375)
+                              << QStringLiteral("ＯＫ");
+}
+
+void HelpAboutTest::form4Layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    windows::Form4 form4;
+    form4.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form4));
+    QWidget* widget = control(form4, qPrintable(name));
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (!text.isEmpty()) {
+            QCOMPARE(label->text(), text);
+        } else {
+            // The notice is ours to choose, but it must say something on one line.
+            QVERIFY(!label->text().trimmed().isEmpty());
+            QVERIFY(!label->text().contains(QLatin1Char('\n')));
+        }
+        verifyTextFits(*label);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), text);
+        QVERIFY(QFontMetrics(button->font()).horizontalAdvance(text) < button->width() - 8);
+        QVERIFY(button->hasFocus());
+    }
+}
+
+void HelpAboutTest::form4Window() {
+    windows::Form4 form4;
+    QCOMPARE(form4.windowTitle(), QStringLiteral("バージョン情報"));
+    QVERIFY(form4.isWindow());
+    QCOMPARE(form4.windowType(), Qt::Tool);
+    const Qt::WindowFlags flags = form4.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(form4.testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(form4.testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(form4.minimumSize(), form4.maximumSize());
+    QCOMPARE(form4.pos(), QPoint(1140 / 15, 1515 / 15));
+    QVERIFY(!form4.windowIcon().isNull());
+
+    auto* label1 = control<QLabel>(form4, "Label1");
+    QCOMPARE(label1->font().family(), windows::kLabelFontFamily);
+    QCOMPARE(label1->font().pointSizeF(), 12.0);
+    QVERIFY(label1->font().bold());
+
+    auto* image1 = control<QLabel>(form4, "Image1");
+    QCOMPARE(image1->geometry(), twipsRect(240, 240, 480, 480));
+    QCOMPARE(image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(resources::kProgramIcon).convertToFormat(QImage::Format_ARGB32));
+    verifyControlsInside(form4);
+}
+
+void HelpAboutTest::okClosesAboutBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void HelpAboutTest::okClosesAboutBox() {
+    QFETCH(int, key);
+    QPointer<windows::Form4> form4 = new windows::Form4;
+    form4->show();
+    QVERIFY(QTest::qWaitForWindowActive(form4));
+    if (key == 0) {
+        QTest::mouseClick(control<QPushButton>(*form4, "Command1"), Qt::LeftButton);
+    } else {
+        QTest::keyClick(form4, static_cast<Qt::Key>(key));
+    }
+    // Closed and deleted: the next showing starts afresh.
+    QTRY_VERIFY(form4.isNull());
+}
+
+QTEST_MAIN(HelpAboutTest)
+#include "help_about_test.moc"
