@@ -1,0 +1,141 @@
+#include "tests/browser/browser_fixtures.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/folder_listing_path.h"
+#include "platform/folder_listing_posix.h"
+#include "platform/platform_error.h"
+
+extern char** environ;
+
+namespace browser_testing {
+
+namespace {
+
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        throw std::runtime_error(what + ": " + std::strerror(errno));
+    }
+}
+
+bool isMounted(const std::string& mountPoint) {
+    std::ifstream mounts("/proc/self/mounts");
+    std::string device;
+    std::string point;
+    std::string rest;
+    while (mounts >> device >> point && std::getline(mounts, rest)) {
+        if (point == mountPoint) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TempTree::TempTree() {
+    std::string pattern = "/tmp/browser-test-XXXXXX";
+    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    m_path = pattern;
+}
+
+TempTree::~TempTree() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempTree::file(const std::string& relative) const {
+    const int fd = ::open(pathOf(relative).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    check(fd >= 0, "create " + relative);
+    ::close(fd);
+}
+
+void TempTree::folder(const std::string& relative) const {
+    check(::mkdir(pathOf(relative).c_str(), 0755) == 0, "mkdir " + relative);
+}
+
+void TempTree::link(const std::string& relative, const std::string& target) const {
+    check(::symlink(target.c_str(), pathOf(relative).c_str()) == 0, "symlink " + relative);
+}
+
+void TempTree::pipe(const std::string& relative) const {
+    check(::mkfifo(pathOf(relative).c_str(), 0644) == 0, "mkfifo " + relative);
+}
+
+void TempTree::remove(const std::string& relative) const {
+    std::filesystem::remove_all(pathOf(relative));
+}
+
+std::string DeadMount::unavailableReason() {
+    if (::geteuid() != 0) {
+        return "FUSE mounts need root here";
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        return "no usable /dev/fuse";
+    }
+    if (::access("/usr/bin/bindfs", X_OK) != 0) {
+        return "bindfs is not installed";
+    }
+    return {};
+}
+
+DeadMount::DeadMount(const std::string& source, const std::string& mountPoint)
+    : m_mountPoint(mountPoint) {
+    // -f keeps bindfs in the foreground, so the child we start is the daemon itself.
+    const char* argv[] = {"bindfs", "-f", source.c_str(), mountPoint.c_str(), nullptr};
+    pid_t daemon = 0;
+    const int spawned = ::posix_spawn(&daemon, "/usr/bin/bindfs", nullptr, nullptr,
+                                      const_cast<char**>(argv), environ);
+    if (spawned != 0) {
+        throw std::runtime_error(std::string("start bindfs: ") + std::strerror(spawned));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!isMounted(mountPoint) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool mounted = isMounted(mountPoint);
+    ::kill(daemon, SIGKILL);
+    ::waitpid(daemon, nullptr, 0);
+    if (!mounted) {
+        throw std::runtime_error("bindfs did not mount " + mountPoint);
+    }
+}
+
+DeadMount::~DeadMount() {
+    ::umount2(m_mountPoint.c_str(), MNT_DETACH);
+}
+
+std::vector<platform::FileEntry> FaultyListing::files(const std::string& folder) {
+    ++m_fileReads;
+    m_fileReadFolders.push_back(folder);
+    failIfAsked(folder);
+    return platform::PosixFolderListing().files(folder);
+}
+
+std::vector<platform::FolderEntry> FaultyListing::subFolders(const std::string& folder) {
+    failIfAsked(folder);
+    return platform::PosixFolderListing().subFolders(folder);
+}
+
+void FaultyListing::failIfAsked(const std::string& folder) const {
+    if (!m_failingFolder.empty() && platform::isSameOrBelow(folder, m_failingFolder)) {
+        throw platform::errnoError(m_errno, "injected failure for " + folder);
+    }
+}
+
+}  // namespace browser_testing

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "browser/drive_source.h"
+#include "platform/folder_listing.h"
+
+namespace browser_testing {
+
+/// A fresh folder under /tmp, removed with everything in it at the end. Names are raw bytes;
+/// every helper throws std::runtime_error when its system call fails, so no test goes on from a
+/// broken setup.
+class TempTree {
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string pathOf(const std::string& relative) const { return m_path + "/" + relative; }
+
+    void file(const std::string& relative) const;
+    void folder(const std::string& relative) const;
+    void link(const std::string& relative, const std::string& target) const;
+    void pipe(const std::string& relative) const;
+    void remove(const std::string& relative) const;
+
+private:
+    std::string m_path;
+};
+
+/// A FUSE mount (bindfs) whose daemon has been killed: every access to it fails with ENOTCONN,
+/// as a drive that has gone away does. Unmounted at the end.
+class DeadMount {
+public:
+    /// Why a dead mount cannot be made here (not root, no /dev/fuse, no bindfs), or empty.
+    static std::string unavailableReason();
+
+    /// Mounts `source` on `mountPoint` (both existing folders) and kills the daemon. Throws
+    /// std::runtime_error when that does not work out.
+    DeadMount(const std::string& source, const std::string& mountPoint);
+    ~DeadMount();
+    DeadMount(const DeadMount&) = delete;
+    DeadMount& operator=(const DeadMount&) = delete;
+
+private:
+    std::string m_mountPoint;
+};
+
+/// A fixed list of drives.
+class FixedDrives : public browser::DriveSource {
+public:
+    explicit FixedDrives(std::vector<browser::Drive> drives) : m_drives(std::move(drives)) {}
+    std::vector<browser::Drive> drives() override { return m_drives; }
+
+private:
+    std::vector<browser::Drive> m_drives;
+};
+
+/// The real listing, counting the reads of files and failing with `errnoValue` for every folder
+/// at or below `failingFolder` while that is set.
+class FaultyListing : public platform::FolderListing {
+public:
+    std::vector<platform::FileEntry> files(const std::string& folder) override;
+    std::vector<platform::FolderEntry> subFolders(const std::string& folder) override;
+
+    void failBelow(const std::string& folder, int errnoValue) {
+        m_failingFolder = folder;
+        m_errno = errnoValue;
+    }
+    void heal() { m_failingFolder.clear(); }
+
+    int fileReads() const { return m_fileReads; }
+    /// The folder of every read of files, in order.
+    const std::vector<std::string>& fileReadFolders() const { return m_fileReadFolders; }
+
+private:
+    void failIfAsked(const std::string& folder) const;
+
+    std::string m_failingFolder;
+    int m_errno = 0;
+    int m_fileReads = 0;
+    std::vector<std::string> m_fileReadFolders;
+};
+
+}  // namespace browser_testing

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "platform/folder_listing_path.h"
+#include "platform/folder_listing_posix.h"
+#include "platform/platform_error.h"
+#include "tests/browser/browser_fixtures.h"
+
+namespace platform {
+namespace {
+
+using browser_testing::DeadMount;
+using browser_testing::TempTree;
+
+std::set<std::pair<std::string, bool>> namesOf(const std::vector<FileEntry>& entries) {
+    std::set<std::pair<std::string, bool>> names;
+    for (const FileEntry& entry : entries) {
+        names.emplace(entry.name, entry.hidden);
+    }
+    return names;
+}
+
+std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& entries) {
+    std::set<std::pair<std::string, bool>> names;
+    for (const FolderEntry& entry : entries) {
+        names.emplace(entry.name, entry.hidden);
+    }
+    return names;
+}
+
+int errorNumberOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const PlatformError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
+    TempTree tree;
+    tree.file("a.txt");
+    tree.file(".hidden");
+    tree.file("\xFF\xFE.bin");  // no UTF-8
+    tree.folder("sub");
+    tree.folder(".git");
+    tree.link("to-file", "a.txt");
+    tree.link("to-folder", "sub");
+    tree.link("broken", "nowhere");
+    tree.link("loop", "loop");
+    tree.pipe("pipe");
+
+    PosixFolderListing listing;
+    EXPECT_EQ(
+        namesOf(listing.files(tree.path())),
+        (std::set<std::pair<std::string, bool>>{
+            {"a.txt", false}, {".hidden", true}, {"\xFF\xFE.bin", false}, {"to-file", false}}));
+    EXPECT_EQ(namesOf(listing.subFolders(tree.path())),
+              (std::set<std::pair<std::string, bool>>{
+                  {"sub", false}, {".git", true}, {"to-folder", false}}));
+}
+
+TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
+    TempTree tree;
+    tree.file("plain");
+    PosixFolderListing listing;
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), kFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }), kPathNotFound);
+}
+
+TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
+    const std::string reason = DeadMount::unavailableReason();
+    if (!reason.empty()) {
+        GTEST_SKIP() << "no dead FUSE mount: " << reason;
+    }
+    TempTree tree;
+    tree.folder("source");
+    tree.folder("mount");
+    DeadMount dead(tree.pathOf("source"), tree.pathOf("mount"));
+    PosixFolderListing listing;
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }), kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }), kDeviceUnavailable);
+}
+
+TEST(FolderPath, NormalizesLexically) {
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/", "/", "/"},
+        {"/home/kim/", "/", "/home/kim"},
+        {"//home//kim", "/", "/home/kim"},
+        {"/home/./kim/../lee", "/", "/home/lee"},
+        {"/../..", "/", "/"},
+        {"docs", "/home/kim", "/home/kim/docs"},
+        {"", "/home/kim", "/home/kim"},
+        {"a\\b", "/", "/a\\b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(normalizeFolderPath(c.path, c.base), c.expected);
+    }
+}
+
+TEST(FolderPath, ChainRunsFromTheRootDownToTheFolder) {
+    using Chain = std::vector<std::string>;
+    EXPECT_EQ(folderChain("/", "/"), Chain{"/"});
+    EXPECT_EQ(folderChain("/", "/home/kim"), (Chain{"/", "/home", "/home/kim"}));
+    EXPECT_EQ(folderChain("/home", "/home/kim/docs"),
+              (Chain{"/home", "/home/kim", "/home/kim/docs"}));
+    EXPECT_EQ(folderChain("/home", "/home"), Chain{"/home"});
+    // A folder outside the root: the chain starts at "/" instead.
+    EXPECT_EQ(folderChain("/home", "/homework"), (Chain{"/", "/homework"}));
+    EXPECT_TRUE(isSameOrBelow("/home/kim", "/home"));
+    EXPECT_FALSE(isSameOrBelow("/homework", "/home"));
+    EXPECT_EQ(childPath("/", "etc"), "/etc");
+    EXPECT_EQ(childPath("/etc", "ssh"), "/etc/ssh");
+    EXPECT_EQ(lastName("/etc/ssh"), "ssh");
+    EXPECT_EQ(lastName("/"), "/");
+}
+
+}  // namespace
+}  // namespace platform
