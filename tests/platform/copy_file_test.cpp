@@ -137,6 +137,18 @@ TEST(CopyFile, RefusesNamesThatAreNotOneFileNameAndCreatesNothing) {
     }
 }
 
+TEST(FileOperations, AcceptTheLongestNameTheFileSystemAllows) {
+    const std::string longest(255, 'n');
+    TempFolder folder;
+    folder.write("a.jpg", "data");
+    PosixFileOperations operations;
+
+    operations.copyFile(folder.path(), "a.jpg", longest);
+    operations.copyThenDelete(folder.path(), longest, longest.substr(1) + "m");
+
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", longest.substr(1) + "m"}));
+}
+
 TEST(CopyFile, CopiesALinkAsALinkToTheSamePlace) {
     for (const auto& set : kCapabilitySets) {
         for (const char* target : {"a.jpg", "../elsewhere/gone.jpg"}) {

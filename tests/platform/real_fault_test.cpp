@@ -1,0 +1,98 @@
+#include <sys/mount.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "capability_sets.h"
+#include "error_number.h"
+#include "platform/platform_error.h"
+#include "platform/posix_file_operations.h"
+#include "private_mount.h"
+#include "temp_folder.h"
+
+namespace {
+
+using platform::PosixFileOperations;
+using testing_support::ChildChecks;
+using testing_support::ChildOutcome;
+using testing_support::errorNumberOf;
+using testing_support::inPrivateMountNamespace;
+using testing_support::kCapabilitySets;
+using testing_support::patternBytes;
+using testing_support::TempFolder;
+
+void expectPassed(ChildOutcome outcome) {
+    if (outcome == ChildOutcome::kNoNamespace) {
+        GTEST_SKIP() << "needs root and a mount namespace of its own";
+    }
+    EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
+}
+
+TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
+    TempFolder folder;
+    expectPassed(inPrivateMountNamespace([&] {
+        ChildChecks checks;
+        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+            checks.expect(false, "a tmpfs to mount");
+            return checks.failures();
+        }
+        const std::string bytes = patternBytes(700 * 1024);
+        folder.write("big.jpg", bytes);
+        for (const auto& set : kCapabilitySets) {
+            checks.setCase(set.name);
+            PosixFileOperations operations(set.allowed);
+            checks.expect(errorNumberOf([&] {
+                              operations.copyFile(folder.path(), "big.jpg", "copy.jpg");
+                          }) == platform::kDiskFull,
+                          "copyFile to fail with disk full");
+            checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
+                          "nothing but the source after the failed copy");
+        }
+        checks.setCase("copyThenDelete");
+        platform::FolderCapabilities literal;
+        literal.noReplaceRename = false;
+        checks.expect(errorNumberOf([&] {
+                          PosixFileOperations(literal).copyThenDelete(folder.path(), "big.jpg",
+                                                                      "copy.jpg");
+                      }) == platform::kDiskFull,
+                      "the literal copyThenDelete to fail with disk full");
+        checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
+                      "the source kept after the failed copy");
+        // One rename needs no free space.
+        PosixFileOperations().copyThenDelete(folder.path(), "big.jpg", "moved.jpg");
+        checks.expect(folder.entries() == std::set<std::string>{"moved.jpg"},
+                      "copyThenDelete by rename to work on a full disk");
+        checks.expect(folder.read("moved.jpg") == bytes, "the moved file to keep its bytes");
+        return checks.failures();
+    }));
+}
+
+TEST(RealFaults, AReadOnlyFileSystemRefusesEveryChange) {
+    TempFolder folder;
+    folder.write("a.jpg", "data");
+    expectPassed(inPrivateMountNamespace([&] {
+        ChildChecks checks;
+        const char* path = folder.path().c_str();
+        if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            checks.expect(false, "a read-only bind mount");
+            return checks.failures();
+        }
+        PosixFileOperations operations;
+        checks.expect(errorNumberOf([&] { operations.copyFile(path, "a.jpg", "b.jpg"); }) ==
+                          platform::kPermissionDenied,
+                      "copyFile to be refused");
+        checks.expect(errorNumberOf([&] { operations.copyThenDelete(path, "a.jpg", "b.jpg"); }) ==
+                          platform::kPermissionDenied,
+                      "copyThenDelete to be refused");
+        checks.expect(errorNumberOf([&] { operations.deleteFile(path, "a.jpg"); }) ==
+                          platform::kPermissionDenied,
+                      "deleteFile to be refused");
+        checks.expect(folder.entries() == std::set<std::string>{"a.jpg"}, "nothing changed");
+        return checks.failures();
+    }));
+}
+
+}  // namespace
