@@ -1,7 +1,8 @@
-# The Debian package: the installed tree under /usr, with Depends taken from what the program
-# links (dpkg-shlibdeps gives libqt6widgets6, libqt6gui6, libqt6core6, libc6, libstdc++6 ...)
-# plus what it loads at run time and no linker can see: Qt's platform plugins, without which the
-# window cannot open, and the Japanese font, without which every caption is empty boxes.
+# The Debian package: the installed tree under /usr (CPack's prefix for a .deb). Its Depends
+# are what the program links, as dpkg-shlibdeps finds them (libqt6widgets6, libqt6gui6,
+# libqt6core6, libc6, libstdc++6 ...), plus what it loads at run time and no linker can see:
+# Qt's platform plugins, without which the window cannot open, and the Japanese font, without
+# which every caption is empty boxes.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zurario)
 set(CPACK_PACKAGE_VENDOR "The Zurario team")
@@ -26,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# `make package_source`: the sources without the build folders and the history.
+# The `package_source` target: the sources without the build folders and the history.
 set(CPACK_SOURCE_GENERATOR TXZ)
 # CPack writes these into its own config file, so each backslash of the pattern is doubled.
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
