@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 
-// Setting an owner is a privilege; not having it is not a failure of the copy, but then the
-// copy must not carry set-ID bits that would now speak for someone else. EINVAL is an owner this
-// user namespace cannot name, which is the same lack of privilege.
+// EINVAL is an owner this user namespace cannot name, which is the same lack of privilege.
 bool isNotAllowed(int e) {
     return e == EPERM || e == EINVAL;
 }
 
+// Setting an owner is a privilege; not having it is not a failure of the copy, but then the
+// copy must not carry set-ID bits that would now speak for someone else. Returns those bits.
 template <typename Chown>
 mode_t keepOwner(const struct stat& from, Chown chown) {
     mode_t dropped = 0;

@@ -14,21 +14,27 @@ public:
 
     /// Makes `targetName` a complete, independent copy of `sourceName` (data, permission bits,
     /// owner where allowed, access and modification times; a symbolic link is copied as a link).
-    /// Never replaces anything: a target that exists in any form fails with kFileAlreadyExists.
-    /// A target name holding '/' or NUL, or too long for the file system, fails with kBadFileName.
-    /// The target name appears only once its data is complete; a failure leaves no temporary.
+    /// Never replaces anything: a target that exists in any form (file, folder, link, broken
+    /// link, the source itself) fails with kFileAlreadyExists. A name that is empty, "." or
+    /// "..", holds '/' or NUL, or is too long for the file system fails with kBadFileName. A
+    /// missing source fails with kFileNotFound; a source that is a folder or anything else but a
+    /// regular file or a link fails with kPathFileAccessError; a folder that does not exist
+    /// fails with kPathNotFound. The target name appears only once its data is complete; a
+    /// failure leaves no temporary.
     virtual void copyFile(const std::string& folder, const std::string& sourceName,
                           const std::string& targetName) = 0;
 
-    /// Removes `name`. Refuses a read-only file (no write permission for its owner) with
-    /// kPathFileAccessError.
+    /// Removes `name` (a link is removed itself, never what it points to). Refuses a read-only
+    /// file (no write permission for its owner) and a folder with kPathFileAccessError; a
+    /// missing name fails with kFileNotFound.
     virtual void deleteFile(const std::string& folder, const std::string& name) = 0;
 
     /// Leaves the state that copyFile then deleteFile leaves: `targetName` holding every byte and
     /// attribute of `sourceName`, and `sourceName` gone. Done as one no-replace rename where that
     /// is the same; otherwise (a read-only source, a source with other hard links, a file system
-    /// that cannot rename without replacing) as copy, flush to disk, delete. A failure of the copy
-    /// leaves everything as it was; a failure of the delete leaves both names.
+    /// that cannot rename without replacing) as copy, flush to disk, delete. Fails as copyFile
+    /// and deleteFile fail; a failure of the copy leaves everything as it was, a failure of the
+    /// delete (a read-only source: kPathFileAccessError) leaves both names.
     virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
                                 const std::string& targetName) = 0;
 };
