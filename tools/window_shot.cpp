@@ -1,5 +1,6 @@
 // window_shot: opens the main window on a folder, fills it in as a user would, and saves what
 // the screen shows of it as a PNG. Run it on a real X display (tools/screenshot.sh uses Xvfb).
+// It clicks and types into the controls, so the window goes through what it does for a user.
 //
 //   window_shot FOLDER OUT.png [--select NAME]... [--type TEXT] [--before TEXT] [--start TEXT]
 //               [--after TEXT] [--ext TEXT] [--no-keep]
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -34,18 +36,28 @@ Control* control(QWidget& window, const char* name) {
 
 void selectFiles(browser::FileList& file1, const QStringList& names) {
     for (const QString& wanted : names) {
-        bool found = false;
-        for (int row = 0; row < file1.count(); ++row) {
-            if (QFile::decodeName(QByteArray::fromStdString(file1.name(row))) == wanted) {
-                file1.selectionModel()->select(file1.model()->index(row, 0),
-                                               QItemSelectionModel::Select);
-                found = true;
-            }
+        int row = 0;
+        while (row < file1.count() &&
+               QFile::decodeName(QByteArray::fromStdString(file1.name(row))) != wanted) {
+            ++row;
         }
-        if (!found) {
+        if (row == file1.count()) {
             std::fprintf(stderr, "window_shot: no file %s in the list\n", qPrintable(wanted));
             std::exit(1);
         }
+        const QRect place = file1.visualRect(file1.model()->index(row, 0));
+        QTest::mouseClick(file1.viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
+    }
+}
+
+/// Types `text` over whatever the box holds.
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    // One key per character, also for the Japanese ones that no key of the test keyboard types.
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
     }
 }
 
@@ -77,17 +89,19 @@ int main(int argc, char* argv[]) {
     windows::Form1 form1(QFile::encodeName(folder).toStdString());
     form1.show();
     if (parser.isSet(type)) {
-        control<QComboBox>(form1, "Combo1")->setEditText(parser.value(type));
+        typeInto(control<QComboBox>(form1, "Combo1")->lineEdit(), parser.value(type));
     }
     auto* file1 = control<browser::FileList>(form1, "File1");
     selectFiles(*file1, parser.values(select));
-    control<QLineEdit>(form1, "Text1")->setText(parser.value(before));
+    typeInto(control<QLineEdit>(form1, "Text1"), parser.value(before));
     if (parser.isSet(start)) {
-        control<QComboBox>(form1, "Combo2")->setEditText(parser.value(start));
+        typeInto(control<QComboBox>(form1, "Combo2")->lineEdit(), parser.value(start));
     }
-    control<QLineEdit>(form1, "Text2")->setText(parser.value(after));
-    control<QLineEdit>(form1, "Text3")->setText(parser.value(ext));
-    control<QCheckBox>(form1, "Check1")->setChecked(!parser.isSet(noKeep));
+    typeInto(control<QLineEdit>(form1, "Text2"), parser.value(after));
+    typeInto(control<QLineEdit>(form1, "Text3"), parser.value(ext));
+    if (parser.isSet(noKeep)) {
+        QTest::mouseClick(control<QCheckBox>(form1, "Check1"), Qt::LeftButton);
+    }
     file1->setFocus();
 
     // Wait until the window is on the screen and has been painted, then take what the screen

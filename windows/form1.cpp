@@ -18,6 +18,8 @@
 #include "windows/form1_pass_inputs.h"
 #include "windows/form1_picture.h"
 #include "windows/form1_shape.h"
+#include "windows/form2.h"
+#include "windows/form4.h"
 #include "windows/japanese_font.h"
 #include "windows/qt_message_box.h"
 #include "windows/twips.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr QPoint kWindowPosition(fromTwips(1125), fromTwips(1725));
 // The client area that holds every control with the original's small right and bottom margins.
 constexpr QSize kClientSize(498, 371);
+// The font of the controls that set none: the Japanese desktop's default.
+constexpr qreal kDefaultPointSize = 9;
 constexpr qreal kLabel2PointSize = 9.75;
 
 template <typename Control>
@@ -36,6 +40,19 @@ Control* place(Control* control, const QString& name, const QRect& rect) {
     control->setObjectName(name);
     control->setGeometry(rect);
     return control;
+}
+
+/// Shows the window `window` points at, making it first if there is none (it deletes itself when
+/// closed), and brings it to the front: there is never a second copy.
+template <typename Window>
+void showOnce(QPointer<QWidget>& window) {
+    if (window.isNull()) {
+        // No parent: closing the main window must leave this one open.
+        window = new Window();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 /// The pass's messages: the busy cursor gives way before a box asks the user for a click.
@@ -61,6 +78,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
     setWindowIcon(QIcon(resources::kProgramIcon));
+    setFont(labelFont(kDefaultPointSize));
     move(kWindowPosition);
     resize(kClientSize);
     createControls(startFolder);
@@ -160,7 +178,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command3_Click() {
-    // FIXME: show Form2 here once the help window exists.
+    showOnce<Form2>(m_form2);
 }
 
 void Form1::Command4_Click() {
@@ -169,7 +187,7 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Image1_Click() {
-    // FIXME: show Form4 here once the About box exists.
+    showOnce<Form4>(m_form4);
 }
 
 }  // namespace windows

@@ -1,0 +1,191 @@
+// The main window with the program's other windows: the help window and the About box shown
+// once and in front, and how the program ends, by the Exit button or by closing its windows.
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "browser/file_list.h"
+#include "tests/windows/form1_test_support.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form4.h"
+#include "windows/japanese_font.h"
+
+using form1_test::Folder;
+
+namespace {
+
+/// The visible top-level windows of type `Window`.
+template <typename Window>
+QList<Window*> openWindows() {
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget);
+            window != nullptr && window->isVisible()) {
+            found << window;
+        }
+    }
+    return found;
+}
+
+/// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of
+/// hanging it.
+class Deadline {
+public:
+    Deadline() {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_expired = true;
+            QApplication::exit(99);
+        });
+        m_timer.start(10000);
+    }
+    bool expired() const { return m_expired; }
+
+private:
+    QTimer m_timer;
+    bool m_expired = false;
+};
+
+}  // namespace
+
+class Form1WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { windows::installJapaneseFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void showingTwiceLeavesOneWindowInFront_data();
+    void showingTwiceLeavesOneWindowInFront();
+    void passRunsWhileHelpWindowIsOpen();
+    void closeBoxClosesMainWindowAlone();
+    void exitClosesEveryWindowAndEndsTheProgram();
+
+private:
+    template <typename Control>
+    Control* find(const char* name) const {
+        return m_form->findChild<Control*>(QString::fromLatin1(name));
+    }
+    void clickHelp() { QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); }
+    void clickSmiley() { QTest::mouseClick(find<QWidget>("Image1"), Qt::LeftButton); }
+
+    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<windows::Form1> m_form;
+};
+
+void Form1WindowsTest::init() {
+    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+        {"a.png", "a"},
+        {"b.png", "b"},
+    });
+    QVERIFY(m_folder->isValid());
+    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void Form1WindowsTest::cleanup() {
+    m_form.reset();
+    m_folder.reset();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void Form1WindowsTest::showingTwiceLeavesOneWindowInFront_data() {
+    QTest::addColumn<bool>("help");
+    QTest::newRow("Simple Help shows the help window") << true;
+    QTest::newRow("the smiley shows the About box") << false;
+}
+
+void Form1WindowsTest::showingTwiceLeavesOneWindowInFront() {
+    QFETCH(bool, help);
+    const auto show = [&] { help ? clickHelp() : clickSmiley(); };
+    const auto open = [&] {
+        return help ? openWindows<windows::Form2>().size() : openWindows<windows::Form4>().size();
+    };
+
+    show();
+    QCOMPARE(open(), 1);
+    QWidget* first = help ? static_cast<QWidget*>(openWindows<windows::Form2>().front())
+                          : openWindows<windows::Form4>().front();
+    QTRY_COMPARE(QApplication::activeWindow(), first);
+
+    // The main window comes to the front; showing again brings the same window back, no copy.
+    m_form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    show();
+    QCOMPARE(open(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), first);
+
+    // Closed, it is gone; the next showing starts a fresh one.
+    QPointer<QWidget> closed(first);
+    first->close();
+    QTRY_VERIFY(closed.isNull());
+    QCOMPARE(open(), 0);
+    show();
+    QCOMPARE(open(), 1);
+}
+
+void Form1WindowsTest::passRunsWhileHelpWindowIsOpen() {
+    clickHelp();
+    QCOMPARE(openWindows<windows::Form2>().size(), 1);
+
+    auto* file1 = find<browser::FileList>("File1");
+    const QRect place = file1->visualRect(file1->model()->index(1, 0));
+    QTest::mouseClick(file1->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    QTest::keyClicks(find<QWidget>("Text3"), "png");
+    form1_test::MessageBoxAnswerer answerer;
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
+    QCOMPARE(m_folder->names(), QStringList({"1.png", "a.png", "b.png"}));
+    QCOMPARE(m_folder->contents("1.png"), QByteArray("b"));
+    QCOMPARE(openWindows<windows::Form2>().size(), 1);
+}
+
+void Form1WindowsTest::closeBoxClosesMainWindowAlone() {
+    clickHelp();
+    QPointer<windows::Form2> helpWindow = openWindows<windows::Form2>().front();
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+    bool helpOpenAfterMainClosed = false;
+    qsizetype lastClosedAfterMainClosed = -1;
+    QTimer::singleShot(0, [&] {
+        m_form->close();
+        helpOpenAfterMainClosed = !helpWindow.isNull() && helpWindow->isVisible();
+        lastClosedAfterMainClosed = lastClosed.size();
+        // Closing the last window left open is what ends the program.
+        QTimer::singleShot(0, [&] { helpWindow->close(); });
+    });
+    const Deadline deadline;
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!deadline.expired());
+    QVERIFY(helpOpenAfterMainClosed);
+    QCOMPARE(lastClosedAfterMainClosed, 0);
+    QCOMPARE(lastClosed.size(), 1);
+}
+
+void Form1WindowsTest::exitClosesEveryWindowAndEndsTheProgram() {
+    clickHelp();
+    clickSmiley();
+    QCOMPARE(openWindows<windows::Form2>().size(), 1);
+    QCOMPARE(openWindows<windows::Form4>().size(), 1);
+
+    QTimer::singleShot(0,
+                       [&] { QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton); });
+    const Deadline deadline;
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!deadline.expired());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
+}
+
+QTEST_MAIN(Form1WindowsTest)
+#include "form1_windows_test.moc"
