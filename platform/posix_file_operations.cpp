@@ -72,7 +72,7 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
 }  // namespace
 
 PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
-    : m_allowed(allowed), m_capabilities(allowed) {}
+    : m_allowed(allowed), m_user(::geteuid()), m_capabilities(allowed) {}
 
 FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
     if (!m_haveDevice || m_device != device) {
@@ -108,10 +108,13 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     }
     requireFileOrLink(source, "move: the source");
     FolderCapabilities& capabilities = capabilitiesFor(source.st_dev);
-    // A rename would delete a read-only file that a delete refuses, and would take the other
-    // hard links' file along instead of making an independent copy.
+    // A rename would delete a read-only file that a delete refuses, would move a file of the
+    // user's own that a copy could not read, and would take the other hard links' file along
+    // instead of making an independent copy.
+    const bool unreadable =
+        m_user != 0 && source.st_uid == m_user && (source.st_mode & S_IRUSR) == 0;
     const bool renameIsTheSame = capabilities.noReplaceRename && !isReadOnly(source) &&
-                                 (S_ISLNK(source.st_mode) || source.st_nlink == 1);
+                                 !unreadable && (S_ISLNK(source.st_mode) || source.st_nlink == 1);
     if (renameIsTheSame) {
         if (renameNoReplace(dirFd.get(), sourceName, targetName) == RenameOutcome::kRenamed) {
             return;

@@ -45,6 +45,7 @@ private:
     void deleteEntry(int dirFd, const std::string& name);
 
     FolderCapabilities m_allowed;
+    uid_t m_user;  ///< the effective user, who can read a file only as its permissions say
     bool m_haveDevice = false;
     dev_t m_device = 0;
     FolderCapabilities m_capabilities;  ///< of m_device

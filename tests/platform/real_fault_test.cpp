@@ -6,33 +6,26 @@
 #include <string>
 
 #include "capability_sets.h"
+#include "child_process.h"
 #include "error_number.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
-#include "private_mount.h"
 #include "temp_folder.h"
 
 namespace {
 
 using platform::PosixFileOperations;
 using testing_support::ChildChecks;
-using testing_support::ChildOutcome;
 using testing_support::errorNumberOf;
+using testing_support::expectChildPassed;
 using testing_support::inPrivateMountNamespace;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
-void expectPassed(ChildOutcome outcome) {
-    if (outcome == ChildOutcome::kNoNamespace) {
-        GTEST_SKIP() << "needs root and a mount namespace of its own";
-    }
-    EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
-}
-
 TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
     TempFolder folder;
-    expectPassed(inPrivateMountNamespace([&] {
+    expectChildPassed(inPrivateMountNamespace([&] {
         ChildChecks checks;
         if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
             checks.expect(false, "a tmpfs to mount");
@@ -72,7 +65,7 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
 TEST(RealFaults, AReadOnlyFileSystemRefusesEveryChange) {
     TempFolder folder;
     folder.write("a.jpg", "data");
-    expectPassed(inPrivateMountNamespace([&] {
+    expectChildPassed(inPrivateMountNamespace([&] {
         ChildChecks checks;
         const char* path = folder.path().c_str();
         if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0 ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 
@@ -24,16 +26,31 @@ private:
     int m_failures = 0;
 };
 
-/// What became of a body run by inPrivateMountNamespace.
+/// What became of a body run in a child.
 enum class ChildOutcome {
     kPassed,
     kFailed,
-    kNoNamespace,  ///< this process may not make a mount namespace (not root, or confined)
+    kNotPossible,  ///< this process may not make the child it asked for (not root, or confined)
 };
 
 /// Runs `body` in a forked child that has its own private mount namespace, so that the mounts it
 /// makes (a small tmpfs, a read-only bind mount) vanish with it and no one else sees them. The
 /// body returns how many of its checks failed.
 ChildOutcome inPrivateMountNamespace(const std::function<int()>& body);
+
+/// The uid and gid that asOrdinaryUser runs as: the traditional "nobody".
+constexpr unsigned kOrdinaryUser = 65534;
+
+/// Runs `body` in a forked child that has given up root for kOrdinaryUser, with none of root's
+/// privileges left. The body returns how many of its checks failed.
+ChildOutcome asOrdinaryUser(const std::function<int()>& body);
+
+/// Passes the current test when the child passed, skips it when the child could not be made.
+inline void expectChildPassed(ChildOutcome outcome) {
+    if (outcome == ChildOutcome::kNotPossible) {
+        GTEST_SKIP() << "needs root, which this test gives up or uses to make a mount namespace";
+    }
+    EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
+}
 
 }  // namespace testing_support
