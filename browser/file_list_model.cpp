@@ -1,25 +1,27 @@
 #include "browser/file_list_model.h"
 
+#include "browser/name_order.h"
+
 namespace browser {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void FileListModel::setRows(std::vector<Row> rows) {
+void FileListModel::setNames(std::vector<std::string> names) {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_names = std::move(names);
     endResetModel();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_names.size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(m_rows.size())) {
+    if (!index.isValid() || index.row() >= int(m_names.size())) {
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return m_rows[std::size_t(index.row())].shown;
+        return decodedName(m_names[std::size_t(index.row())]);
     }
     return {};
 }

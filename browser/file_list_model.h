@@ -7,26 +7,22 @@
 
 namespace browser {
 
-/// The rows of the file list: one per name, shown decoded, kept with its raw bytes.
+/// The rows of the file list: one per raw name, decoded only when a row is drawn, so that a
+/// folder of a hundred thousand names costs no more than the names themselves.
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    struct Row {
-        std::string raw;
-        QString shown;
-    };
-
     explicit FileListModel(QObject* parent = nullptr);
 
     /// Replaces every row at once (one model reset, so views drop their selection).
-    void setRows(std::vector<Row> rows);
-    const std::vector<Row>& rows() const { return m_rows; }
+    void setNames(std::vector<std::string> names);
+    const std::vector<std::string>& names() const { return m_names; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<Row> m_rows;
+    std::vector<std::string> m_names;
 };
 
 }  // namespace browser

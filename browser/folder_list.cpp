@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QStyle>
-#include <algorithm>
 
 #include "browser/folder_indent_delegate.h"
 #include "browser/folder_list_model.h"
@@ -14,24 +13,6 @@ namespace browser {
 namespace {
 
 constexpr int kIndent = 12;
-
-std::vector<std::string> sortedVisibleNames(std::vector<platform::FolderEntry> folders) {
-    std::vector<SortableName> names;
-    names.reserve(folders.size());
-    for (platform::FolderEntry& folder : folders) {
-        if (!folder.hidden) {
-            names.push_back(
-                SortableName{foldedName(decodedName(folder.name)), std::move(folder.name)});
-        }
-    }
-    std::sort(names.begin(), names.end(), nameLess);
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (SortableName& name : names) {
-        sorted.push_back(std::move(name.raw));
-    }
-    return sorted;
-}
 
 }  // namespace
 
@@ -59,7 +40,7 @@ std::string FolderList::root() const {
 }
 
 void FolderList::setPath(const std::string& path, const std::string& root) {
-    showFolders(path, root, sortedVisibleNames(m_listing.subFolders(path)));
+    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path), nullptr));
 }
 
 void FolderList::setPath(const std::string& path) {

@@ -2,15 +2,60 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringView>
+#include <algorithm>
+#include <cstdint>
+
+#include "browser/wildcard.h"
+#include "platform/folder_listing.h"
 
 namespace browser {
+
+namespace {
+
+bool isAscii(const std::string& raw) {
+    return std::all_of(raw.begin(), raw.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// Appends the key of `raw` to `keys`. ASCII names, the common case, skip the decoding.
+void appendKey(const std::string& raw, std::vector<char16_t>& keys) {
+    if (isAscii(raw)) {
+        for (const char c : raw) {
+            keys.push_back(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : char16_t(c));
+        }
+        return;
+    }
+    const QString key = foldedName(decodedName(raw));
+    keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
+}
+
+/// A name to sort: the first eight code units of its key packed so that comparing the integers
+/// compares them, and where the whole key lies.
+struct SortItem {
+    std::uint64_t head;
+    std::uint64_t next;
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t entry;
+};
+
+std::uint64_t packUnits(const char16_t* units, std::uint32_t count) {
+    std::uint64_t packed = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        // Past the end counts as 0, below every character: a shorter key sorts first.
+        packed = (packed << 16) | (i < count ? units[i] : 0u);
+    }
+    return packed;
+}
+
+}  // namespace
 
 QString foldedName(const QString& name) {
     QString folded = name;
     const qsizetype length = folded.size();
-    // Most names are ASCII; only the others need the Unicode tables.
-    qsizetype first = 0;
     const QChar* source = name.constData();
+    qsizetype first = 0;
     while (first < length && source[first].unicode() < 0x80 &&
            !(source[first].unicode() >= 'A' && source[first].unicode() <= 'Z')) {
         ++first;
@@ -43,5 +88,70 @@ QString foldedName(const QString& name) {
 QString decodedName(const std::string& raw) {
     return QFile::decodeName(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())));
 }
+
+template <typename Entry>
+std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard) {
+    // A key has at most as many UTF-16 code units as its name has bytes, so this one buffer
+    // never grows while the keys go in.
+    std::size_t bytes = 0;
+    for (const Entry& entry : entries) {
+        bytes += entry.name.size();
+    }
+    std::vector<char16_t> keys;
+    keys.reserve(bytes);
+    std::vector<SortItem> items;
+    items.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].hidden) {
+            continue;
+        }
+        const std::size_t offset = keys.size();
+        appendKey(entries[i].name, keys);
+        const auto length = std::uint32_t(keys.size() - offset);
+        if (wildcard != nullptr &&
+            !wildcard->matches(QStringView(keys.data() + offset, qsizetype(length)))) {
+            keys.resize(offset);
+            continue;
+        }
+        const char16_t* key = keys.data() + offset;
+        items.push_back(SortItem{
+            packUnits(key, length),
+            packUnits(key + std::min<std::uint32_t>(length, 4), length > 4 ? length - 4 : 0),
+            std::uint32_t(offset), length, std::uint32_t(i)});
+    }
+
+    const char16_t* const base = keys.data();
+    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        if (a.next != b.next) {
+            return a.next < b.next;
+        }
+        if (a.length > 8 || b.length > 8) {
+            const auto rest = [base](const SortItem& item) {
+                const qsizetype skipped = std::min<qsizetype>(item.length, 8);
+                return QStringView(base + item.offset + skipped, item.length - skipped);
+            };
+            const int byKey = rest(a).compare(rest(b), Qt::CaseSensitive);
+            if (byKey != 0) {
+                return byKey < 0;
+            }
+        }
+        return entries[a.entry].name < entries[b.entry].name;
+    });
+
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const SortItem& item : items) {
+        names.push_back(std::move(entries[item.entry].name));
+    }
+    return names;
+}
+
+template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FileEntry>,
+                                                      const Wildcard*);
+template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FolderEntry>,
+                                                      const Wildcard*);
 
 }  // namespace browser

@@ -2,12 +2,15 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace browser {
 
-/// How the lists order names: without regard to case, the way QString::compare with
-/// Qt::CaseInsensitive does, and names equal that way by their raw bytes, so that the order of a
-/// folder's names is always the same.
+class Wildcard;
+
+/// How the lists order names: ascending without regard to case, the way QString::compare with
+/// Qt::CaseInsensitive orders them, and names equal that way by their raw bytes, so that the
+/// order of a folder's names is always the same.
 
 /// `name` with every character simply case folded: the key the lists sort and match by.
 /// Comparing two keys code unit by code unit gives QString::compare's case-insensitive order.
@@ -16,16 +19,10 @@ QString foldedName(const QString& name);
 /// The decoded form of a raw file name, for showing and matching.
 QString decodedName(const std::string& raw);
 
-/// A name with its sort key.
-struct SortableName {
-    QString key;      ///< foldedName of the decoded name
-    std::string raw;  ///< the raw bytes
-};
-
-/// The strict weak order of the lists: by key, then by raw bytes.
-inline bool nameLess(const SortableName& a, const SortableName& b) {
-    const int byKey = QStringView(a.key).compare(QStringView(b.key), Qt::CaseSensitive);
-    return byKey != 0 ? byKey < 0 : a.raw < b.raw;
-}
+/// The names of `entries` (platform::FileEntry or platform::FolderEntry) that are not hidden
+/// and, when `wildcard` is given, match it, in the lists' order. Built for folders of a hundred
+/// thousand names: the keys live in one buffer and are compared by a prefix first.
+template <typename Entry>
+std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard);
 
 }  // namespace browser

@@ -5,24 +5,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "browser/wildcard.h"
+#include "platform/folder_listing.h"
+
 namespace browser {
 namespace {
 
-SortableName sortable(const std::string& raw) {
-    return SortableName{foldedName(decodedName(raw)), raw};
-}
-
-std::vector<std::string> sorted(std::vector<std::string> raws) {
-    std::vector<SortableName> names;
+std::vector<std::string> sorted(const std::vector<std::string>& raws) {
+    std::vector<platform::FileEntry> entries;
     for (const std::string& raw : raws) {
-        names.push_back(sortable(raw));
+        entries.push_back(platform::FileEntry{raw, false});
     }
-    std::sort(names.begin(), names.end(), nameLess);
-    std::vector<std::string> result;
-    for (const SortableName& name : names) {
-        result.push_back(name.raw);
-    }
-    return result;
+    return visibleNamesInOrder(std::move(entries), nullptr);
 }
 
 TEST(NameOrder, IgnoresCaseAndBreaksTiesByRawBytes) {
@@ -41,6 +35,18 @@ TEST(NameOrder, AgreesWithQtsCaseInsensitiveCompare) {
     // Names that fold in the less common ways: beyond ASCII, outside the basic plane, and
     // bytes that are no UTF-8 at all.
     const std::vector<std::string> raws = {
+        // Long names that share their first eight characters, or all but their case.
+        "photo_0001.jpg",
+        "PHOTO_0001.JPG",
+        "photo_0001",
+        "photo_00010",
+        "photo_000",
+        "abcdefgh",
+        "abcdefghi",
+        "ABCDEFGH\xC3\xA4",
+        "abcdefgh\xC3\x84x",
+        "\xC3\xA4"
+        "bcdefghij",
         "a",
         "A",
         "\xC3\x9F",
@@ -65,17 +71,25 @@ TEST(NameOrder, AgreesWithQtsCaseInsensitiveCompare) {
     };
     for (const std::string& a : raws) {
         for (const std::string& b : raws) {
-            const int qt = QString::compare(decodedName(a), decodedName(b), Qt::CaseInsensitive);
-            SCOPED_TRACE(a + " / " + b);
-            if (qt < 0) {
-                EXPECT_TRUE(nameLess(sortable(a), sortable(b)));
-            } else if (qt > 0) {
-                EXPECT_FALSE(nameLess(sortable(a), sortable(b)));
-            } else {
-                EXPECT_EQ(nameLess(sortable(a), sortable(b)), a < b);
+            if (a == b) {
+                continue;
             }
+            SCOPED_TRACE(a + " / " + b);
+            const int qt = QString::compare(decodedName(a), decodedName(b), Qt::CaseInsensitive);
+            const bool aFirst = qt < 0 || (qt == 0 && a < b);
+            EXPECT_EQ(sorted({a, b}),
+                      aFirst ? (std::vector<std::string>{a, b}) : (std::vector<std::string>{b, a}));
         }
     }
+}
+
+TEST(NameOrder, LeavesOutHiddenNamesAndKeepsOnlyMatches) {
+    std::vector<platform::FileEntry> entries = {
+        {"b.JPG", false}, {".a.jpg", true}, {"a.png", false}, {"A.jpg", false}};
+    const Wildcard jpg(QStringLiteral("*.jpg"));
+    EXPECT_EQ(visibleNamesInOrder(entries, &jpg), (std::vector<std::string>{"A.jpg", "b.JPG"}));
+    EXPECT_EQ(visibleNamesInOrder(entries, nullptr),
+              (std::vector<std::string>{"A.jpg", "a.png", "b.JPG"}));
 }
 
 }  // namespace

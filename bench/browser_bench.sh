@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds and runs the file-list benchmark: bench/browser_bench.sh [build folder] [files]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" --target browser_bench >/dev/null
+QT_QPA_PLATFORM=offscreen "$dir/bench/browser_bench" "${2:-100000}"
