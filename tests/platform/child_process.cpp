@@ -33,7 +33,7 @@ ChildOutcome inChild(bool (*prepare)(), const std::function<int()>& body) {
             std::fprintf(stderr, "child: %s\n", error.what());
         }
         std::fflush(nullptr);
-        ::_exit(failures == 0 ? 0 : 1);
+        ::_exit(failures == kCannotSetUp ? kNotPossibleStatus : failures == 0 ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {

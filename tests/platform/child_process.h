@@ -33,22 +33,26 @@ enum class ChildOutcome {
     kNotPossible,  ///< this process may not make the child it asked for (not root, or confined)
 };
 
+/// What a body returns when this machine does not let it set up what it needs (a mount it may
+/// not make, for instance); the test is then skipped.
+constexpr int kCannotSetUp = -1;
+
 /// Runs `body` in a forked child that has its own private mount namespace, so that the mounts it
 /// makes (a small tmpfs, a read-only bind mount) vanish with it and no one else sees them. The
-/// body returns how many of its checks failed.
+/// body returns how many of its checks failed, or kCannotSetUp.
 ChildOutcome inPrivateMountNamespace(const std::function<int()>& body);
 
 /// The uid and gid that asOrdinaryUser runs as: the traditional "nobody".
 constexpr unsigned kOrdinaryUser = 65534;
 
 /// Runs `body` in a forked child that has given up root for kOrdinaryUser, with none of root's
-/// privileges left. The body returns how many of its checks failed.
+/// privileges left. The body returns how many of its checks failed, or kCannotSetUp.
 ChildOutcome asOrdinaryUser(const std::function<int()>& body);
 
 /// Passes the current test when the child passed, skips it when the child could not be made.
 inline void expectChildPassed(ChildOutcome outcome) {
     if (outcome == ChildOutcome::kNotPossible) {
-        GTEST_SKIP() << "needs root, which this test gives up or uses to make a mount namespace";
+        GTEST_SKIP() << "needs root and a machine that lets it mount, or give root up";
     }
     EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
 }

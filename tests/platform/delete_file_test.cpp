@@ -28,7 +28,7 @@ TEST(DeleteFile, RemovesTheNameOnly) {
 }
 
 TEST(DeleteFile, RefusesAReadOnlyFileAndKeepsIt) {
-    for (const mode_t mode : {mode_t{0444}, mode_t{0555}, mode_t{0066}}) {
+    for (const mode_t mode : {mode_t{0444}, mode_t{0555}, mode_t{0464}}) {
         SCOPED_TRACE(mode);
         TempFolder folder;
         folder.write("a.jpg", "data", mode);

@@ -28,8 +28,7 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
     expectChildPassed(inPrivateMountNamespace([&] {
         ChildChecks checks;
         if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
-            checks.expect(false, "a tmpfs to mount");
-            return checks.failures();
+            return testing_support::kCannotSetUp;
         }
         const std::string bytes = patternBytes(700 * 1024);
         folder.write("big.jpg", bytes);
@@ -70,8 +69,7 @@ TEST(RealFaults, AReadOnlyFileSystemRefusesEveryChange) {
         const char* path = folder.path().c_str();
         if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            checks.expect(false, "a read-only bind mount");
-            return checks.failures();
+            return testing_support::kCannotSetUp;
         }
         PosixFileOperations operations;
         checks.expect(errorNumberOf([&] { operations.copyFile(path, "a.jpg", "b.jpg"); }) ==
