@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "browser/wildcard.h"
 #include "platform/folder_listing.h"
@@ -129,11 +130,12 @@ std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const W
             return a.next < b.next;
         }
         if (a.length > 8 || b.length > 8) {
+            // Past the packed prefix; short and mostly ASCII, so a plain loop beats a call.
             const auto rest = [base](const SortItem& item) {
-                const qsizetype skipped = std::min<qsizetype>(item.length, 8);
-                return QStringView(base + item.offset + skipped, item.length - skipped);
+                const std::uint32_t skipped = std::min<std::uint32_t>(item.length, 8);
+                return std::u16string_view(base + item.offset + skipped, item.length - skipped);
             };
-            const int byKey = rest(a).compare(rest(b), Qt::CaseSensitive);
+            const int byKey = rest(a).compare(rest(b));
             if (byKey != 0) {
                 return byKey < 0;
             }
