@@ -128,7 +128,9 @@ std::vector<platform::FileEntry> FaultyListing::files(const std::string& folder)
 }
 
 std::vector<platform::FolderEntry> FaultyListing::subFolders(const std::string& folder) {
-    failIfAsked(folder);
+    if (m_reads == Reads::Both) {
+        failIfAsked(folder);
+    }
     return platform::PosixFolderListing().subFolders(folder);
 }
 

@@ -62,15 +62,18 @@ private:
 };
 
 /// The real listing, counting the reads of files and failing with `errnoValue` for every folder
-/// at or below `failingFolder` while that is set.
+/// at or below the folder given to failBelow, until heal: both reads, or only that of the files
+/// (a folder whose sub-folders can be read and whose files then cannot).
 class FaultyListing : public platform::FolderListing {
 public:
     std::vector<platform::FileEntry> files(const std::string& folder) override;
     std::vector<platform::FolderEntry> subFolders(const std::string& folder) override;
 
-    void failBelow(const std::string& folder, int errnoValue) {
+    enum class Reads { Both, FilesOnly };
+    void failBelow(const std::string& folder, int errnoValue, Reads reads = Reads::Both) {
         m_failingFolder = folder;
         m_errno = errnoValue;
+        m_reads = reads;
     }
     void heal() { m_failingFolder.clear(); }
 
@@ -83,6 +86,7 @@ private:
 
     std::string m_failingFolder;
     int m_errno = 0;
+    Reads m_reads = Reads::Both;
     int m_fileReads = 0;
     std::vector<std::string> m_fileReadFolders;
 };

@@ -19,6 +19,8 @@ using browser_testing::FaultyListing;
 using browser_testing::FixedDrives;
 using browser_testing::TempTree;
 
+Q_DECLARE_METATYPE(browser_testing::FaultyListing::Reads)
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -391,24 +393,46 @@ private slots:
         QVERIFY(m_messages.empty());
     }
 
+    void aDrivesFolderThatHasGoneFallsBackToItsRoot() {
+        TempTree one;
+        TempTree two;
+        one.folder("deep");
+        one.file("at-root");
+        open({{one.path(), {}}, {two.path(), {}}}, one.pathOf("deep"));
+        browser::DriveList* drive1 = m_browser->drive1();
+        drive1->setFocus();
+        QTest::keyClick(drive1, Qt::Key_Down);
+        one.remove("deep");
+        QTest::keyClick(drive1, Qt::Key_Up);
+        QCOMPARE(m_browser->dir1()->path(), one.path());
+        QCOMPARE(namesOf(*m_browser->file1()), Names{"at-root"});
+        QVERIFY(m_messages.empty());
+    }
+
     void driveThatIsNotReady_data() {
+        using Reads = FaultyListing::Reads;
         QTest::addColumn<int>("errnoValue");
+        QTest::addColumn<Reads>("reads");
         QTest::addColumn<bool>("saysNotReady");
-        QTest::newRow("no medium") << ENOMEDIUM << true;
-        QTest::newRow("gone away") << ENOTCONN << true;
-        QTest::newRow("device error") << EIO << true;
-        QTest::newRow("permission denied") << EACCES << false;
+        QTest::newRow("no medium") << ENOMEDIUM << Reads::Both << true;
+        QTest::newRow("gone away") << ENOTCONN << Reads::Both << true;
+        QTest::newRow("device error") << EIO << Reads::Both << true;
+        QTest::newRow("permission denied") << EACCES << Reads::Both << false;
+        // The folder list has read the drive by the time the file list fails: it goes back.
+        QTest::newRow("gone between the reads") << ENOTCONN << Reads::FilesOnly << true;
+        QTest::newRow("files refused") << EACCES << Reads::FilesOnly << false;
     }
 
     void driveThatIsNotReady() {
         QFETCH(int, errnoValue);
+        QFETCH(FaultyListing::Reads, reads);
         QFETCH(bool, saysNotReady);
         TempTree here;
         TempTree other;
         here.file("stays");
         here.folder("sub");
         open({{here.path(), {}}, {other.path(), {}}}, here.path());
-        m_listing.failBelow(other.path(), errnoValue);
+        m_listing.failBelow(other.path(), errnoValue, reads);
         pickSecondDriveAndExpectNoMove(here, saysNotReady);
     }
 

@@ -32,6 +32,10 @@ TEST(Wildcard, MatchesByThePlatformsRules) {
         {"*.", "a.txt", false},
         {"*.", "a.b.", true},
         {"?.", "ab", false},
+        {"?.", "a.", true},
+        {"a.", "a", true},
+        {"a.", "a.", true},
+        {"a.", "ab", false},
         // The file-type box's patterns, a letter at a time.
         {"*.j", "a.j", true},
         {"*.j", "a.jpg", false},
