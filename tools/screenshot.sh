@@ -16,7 +16,9 @@ cmake -S "$root" -B "$dir" -G Ninja >/dev/null
 cmake --build "$dir" --target window_shot
 
 # A folder like the one a user brings home: photos straight from the camera and a few others.
-demo=$(mktemp -d /tmp/zurario-demo.XXXXXX)
+# A fixed name keeps the picture the same from run to run; a random one is taken if it is in use.
+demo=/tmp/zurario-demo
+mkdir -m 700 "$demo" 2>/dev/null || demo=$(mktemp -d /tmp/zurario-demo.XXXXXX)
 trap 'rm -rf "$demo"' EXIT
 photos="$demo/写真/京都旅行"
 mkdir -p "$photos"

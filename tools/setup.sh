@@ -13,6 +13,8 @@ packages=(
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
     xvfb xauth
+    # the start-up benchmark watches the X display for the first window
+    libxcb1-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed
     e2fsprogs xfsprogs bindfs util-linux
     # benchmark peers

@@ -1,0 +1,12 @@
+// The peer of the start-up benchmark: the least a Qt Widgets program does to show a window.
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(498, 371);
+    window.show();
+    return QApplication::exec();
+}
