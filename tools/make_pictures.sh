@@ -4,7 +4,8 @@
 #   - the operating procedure (help window), drawn by picture_maker;
 #   - the main window in use (help window), grabbed from the program's own main window by
 #     window_shot on a virtual X display, framed and reduced to 256 colours by picture_maker;
-#   - the elephant at 128 and 256 pixels for the desktop's icon theme, from the XPM icon.
+#   - the elephant at 128 and 256 pixels for the desktop's icon theme, drawn smoothly after the
+#     hand-drawn XPM icon.
 # The small icons are XPM text in resources/icons/ and are edited by hand.
 #
 #   tools/make_pictures.sh [BUILD_FOLDER]      (default: build-pictures)
@@ -14,7 +15,7 @@ build=${1:-$root/build-pictures}
 icons=$root/resources/icons
 pictures=$root/resources/pictures
 
-cmake -S "$root" -B "$build" -G Ninja -DZURARIO_TESTS=OFF -DZURARIO_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target picture_maker window_shot
 maker=$build/resources/picture_maker/picture_maker
 shot=$build/windows/window_shot
@@ -22,7 +23,7 @@ shot=$build/windows/window_shot
 export QT_QPA_PLATFORM=offscreen
 "$maker" steps "$pictures/help_steps.png"
 for size in 128 256; do
-    "$maker" enlarge "$icons/elephant.xpm" "$size" "$icons/elephant_$size.png"
+    "$maker" elephant "$size" "$icons/elephant_$size.png"
 done
 
 # The main window as a user leaves it just before pressing Execute: a folder of photos, the

@@ -156,7 +156,11 @@ QImage toIndexed256(const QImage& source) {
         colours.append({it.key(), it.value()});
     }
     std::sort(colours.begin(), colours.end(),
-              [](const Weighted& a, const Weighted& b) { return a.count > b.count; });
+              // Ties are broken by the colour itself, so the same picture always gets the
+              // same table and the committed PNG only changes when the picture does.
+              [](const Weighted& a, const Weighted& b) {
+                  return a.count != b.count ? a.count > b.count : a.colour < b.colour;
+              });
 
     QList<QRgb> table;
     if (colours.size() <= kMaxColours) {

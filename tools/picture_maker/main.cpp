@@ -4,7 +4,7 @@
 //   picture_maker steps OUT.png                 the operating procedure, 213 x 481
 //   picture_maker window CLIENT.png ICON OUT.png the main window in use, 504 x 391, from a grab
 //                                               of its client area and the window icon
-//   picture_maker enlarge ICON SIZE OUT.png     the icon at SIZE x SIZE, each pixel a square
+//   picture_maker elephant SIZE OUT.png         the program icon drawn at SIZE x SIZE
 //
 // tools/make_pictures.sh runs it for every picture; run that, not this, to regenerate them.
 
@@ -16,6 +16,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "tools/picture_maker/elephant_picture.h"
 #include "tools/picture_maker/indexed_colours.h"
 #include "tools/picture_maker/steps_picture.h"
 #include "tools/picture_maker/window_picture.h"
@@ -43,7 +44,7 @@ int usage() {
     std::fputs(
         "usage: picture_maker steps OUT.png\n"
         "       picture_maker window CLIENT.png ICON OUT.png\n"
-        "       picture_maker enlarge ICON SIZE OUT.png\n",
+        "       picture_maker elephant SIZE OUT.png\n",
         stderr);
     return 2;
 }
@@ -59,17 +60,13 @@ int run(const QStringList& args) {
         save(picture_maker::toIndexed256(picture), args[3]);
         return 0;
     }
-    if (args.size() == 4 && args[0] == QLatin1String("enlarge")) {
+    if (args.size() == 3 && args[0] == QLatin1String("elephant")) {
         bool ok = false;
-        const int size = args[2].toInt(&ok);
+        const int size = args[1].toInt(&ok);
         if (!ok || size <= 0) {
             return usage();
         }
-        // Square pixels keep the hand-drawn icon's look at every size.
-        save(load(args[1])
-                 .convertToFormat(QImage::Format_ARGB32)
-                 .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-             args[3]);
+        save(picture_maker::drawElephant(size), args[2]);
         return 0;
     }
     return usage();
