@@ -1,0 +1,209 @@
+// The help window and the About box as the main window shows them: the About box's OK, a fresh
+// window after a closed one, and the About box keeping the program alive on its own. (Showing
+// each once and in front, the pass beside the help window and Exit are in form1_windows_test.)
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "browser/file_list.h"
+#include "tests/windows/form1_test_support.h"
+#include "windows/form1.h"
+#include "windows/japanese_font.h"
+
+using form1_test::Folder;
+
+namespace {
+
+/// The open top-level windows named `name`.
+QList<QWidget*> openWindows(const QString& name) {
+    QList<QWidget*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            found << window;
+        }
+    }
+    return found;
+}
+
+/// The one open window named `name`, or null when there is none or more than one.
+QWidget* theOpenWindow(const QString& name) {
+    const QList<QWidget*> found = openWindows(name);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+/// What a user has put into the main window.
+struct Inputs {
+    QString text1, combo2, text2, text3;
+    bool check1 = false;
+    QList<int> selected;
+
+    bool operator==(const Inputs&) const = default;
+};
+
+/// The program's event loop, run as main() runs it, doing a user's steps one after another
+/// from inside it, so that what ends the program can be seen.
+class ProgramRun {
+public:
+    void then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+
+    /// Runs the loop; true when it ended by itself right after step `last` (from 0), false when
+    /// it ended earlier, later, or not at all.
+    bool endsAfterStep(std::size_t last) {
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        std::size_t done = 0;
+        bool hung = false;
+        QTimer stepper;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            if (done < m_steps.size()) {
+                m_steps[done++]();
+            } else {
+                hung = true;
+                QApplication::exit(1);
+            }
+        });
+        // Far enough apart for the windows' own closing events to run between steps.
+        stepper.start(100);
+        QApplication::exec();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+        return !hung && done == last + 1;
+    }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+};
+
+}  // namespace
+
+class HelpAboutMainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { windows::installJapaneseFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void okClosesAboutBoxAndLeavesMainWindowAsItWas();
+    void closedWindowOpensAfresh();
+    void aboutBoxKeepsTheProgramRunningAfterTheMainWindowCloses();
+
+private:
+    template <typename Control = QWidget>
+    Control* find(const char* name) {
+        auto* control = m_form->findChild<Control*>(QString::fromLatin1(name));
+        if (control == nullptr) {
+            qFatal("Form1 has no %s", name);
+        }
+        return control;
+    }
+
+    void clickSmiley() { QTest::mouseClick(find("Image1"), Qt::LeftButton); }
+    void clickSimpleHelp() { QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); }
+
+    Inputs inputs() {
+        Inputs now{find<QLineEdit>("Text1")->text(),       find<QComboBox>("Combo2")->currentText(),
+                   find<QLineEdit>("Text2")->text(),       find<QLineEdit>("Text3")->text(),
+                   find<QCheckBox>("Check1")->isChecked(), {}};
+        auto* file1 = find<browser::FileList>("File1");
+        for (int row = 0; row < file1->count(); ++row) {
+            if (file1->isSelected(row)) {
+                now.selected << row;
+            }
+        }
+        return now;
+    }
+
+    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<windows::Form1> m_form;
+};
+
+void HelpAboutMainWindowTest::init() {
+    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+        {"a.jpg", "photo a"},
+        {"b.jpg", "photo b"},
+        {"notes.txt", "notes"},
+    });
+    QVERIFY(m_folder->isValid());
+    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void HelpAboutMainWindowTest::cleanup() {
+    m_form.reset();
+    m_folder.reset();
+    // Whatever a test left open goes with the main window.
+    QTRY_COMPARE(openWindows("Form2").size() + openWindows("Form4").size(), 0);
+}
+
+void HelpAboutMainWindowTest::okClosesAboutBoxAndLeavesMainWindowAsItWas() {
+    auto* file1 = find<browser::FileList>("File1");
+    file1->selectionModel()->select(file1->model()->index(1, 0), QItemSelectionModel::Select);
+    find<QLineEdit>("Text1")->setText(QStringLiteral("pic"));
+    find<QLineEdit>("Text3")->setText(QStringLiteral("jpg"));
+    find<QCheckBox>("Check1")->setChecked(false);
+    const Inputs before = inputs();
+
+    clickSmiley();
+    QPointer<QWidget> form4 = theOpenWindow("Form4");
+    QVERIFY(form4 != nullptr);
+    QTRY_VERIFY(form4->isActiveWindow());
+    QTest::mouseClick(form4->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+    QTRY_VERIFY(form4.isNull());
+    QVERIFY(m_form->isVisible());
+    QVERIFY(inputs() == before);
+    QCOMPARE(m_folder->names(), QStringList({"a.jpg", "b.jpg", "notes.txt"}));
+}
+
+void HelpAboutMainWindowTest::closedWindowOpensAfresh() {
+    clickSimpleHelp();
+    clickSmiley();
+    QPointer<QWidget> form2 = theOpenWindow("Form2");
+    QPointer<QWidget> form4 = theOpenWindow("Form4");
+    QVERIFY(form2 != nullptr && form4 != nullptr);
+    // A user moves them away before closing them; a fresh window must not remember that.
+    const QPoint form2Home = form2->pos();
+    const QPoint form4Home = form4->pos();
+    form2->move(form2Home + QPoint(40, 40));
+    form4->move(form4Home + QPoint(40, 40));
+    form2->close();
+    form4->close();
+    QTRY_VERIFY(form2.isNull() && form4.isNull());
+
+    clickSimpleHelp();
+    clickSmiley();
+    QWidget* newForm2 = theOpenWindow("Form2");
+    QWidget* newForm4 = theOpenWindow("Form4");
+    QVERIFY(newForm2 != nullptr && newForm4 != nullptr);
+    QCOMPARE(newForm2->pos(), form2Home);
+    QCOMPARE(newForm4->pos(), form4Home);
+}
+
+void HelpAboutMainWindowTest::aboutBoxKeepsTheProgramRunningAfterTheMainWindowCloses() {
+    clickSmiley();
+    QPointer<QWidget> form4 = theOpenWindow("Form4");
+    QVERIFY(form4 != nullptr);
+
+    bool aboutBoxStillOpen = false;
+    ProgramRun run;
+    run.then([&] { m_form->close(); });
+    run.then([&] {
+        aboutBoxStillOpen = !form4.isNull() && form4->isVisible();
+        form4->close();
+    });
+    QVERIFY(run.endsAfterStep(1));
+    QVERIFY(aboutBoxStillOpen);
+}
+
+QTEST_MAIN(HelpAboutMainWindowTest)
+#include "help_about_main_window_test.moc"
