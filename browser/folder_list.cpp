@@ -68,7 +68,12 @@ void FolderList::showFolders(const std::string& path, const std::string& root,
     m_model->setFolders(platform::folderChain(root, path), std::move(subFolderNames));
     const QModelIndex current = m_model->index(m_model->currentRow());
     setCurrentIndex(current);
-    scrollTo(current);
+    // The chain reads from the top, as far as the current folder lets it; before the list is
+    // shown it has no real height to measure that by.
+    scrollToTop();
+    if (isVisible()) {
+        scrollTo(current, QAbstractItemView::EnsureVisible);
+    }
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
