@@ -9,7 +9,7 @@ build=$1
 version=$2
 id=org.zurario.Zurario
 
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
+for tool in dpkg-deb dpkg-shlibdeps "${CPACK:-cpack}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
         exit 77
@@ -24,7 +24,7 @@ fail() {
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+if ! "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
     cat "$out/cpack.log"
     echo "FAIL: cpack could not make the package"
     exit 1
