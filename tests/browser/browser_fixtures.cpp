@@ -104,15 +104,20 @@ DeadMount::DeadMount(const std::string& source, const std::string& mountPoint)
     if (spawned != 0) {
         throw std::runtime_error(std::string("start bindfs: ") + std::strerror(spawned));
     }
+    // Wait for the mount, or for bindfs to give up (a container that refuses mounts).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!isMounted(mountPoint) && std::chrono::steady_clock::now() < deadline) {
+    bool exited = false;
+    while (!isMounted(mountPoint) && !exited && std::chrono::steady_clock::now() < deadline) {
+        exited = ::waitpid(daemon, nullptr, WNOHANG) == daemon;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const bool mounted = isMounted(mountPoint);
-    ::kill(daemon, SIGKILL);
-    ::waitpid(daemon, nullptr, 0);
+    if (!exited) {
+        ::kill(daemon, SIGKILL);
+        ::waitpid(daemon, nullptr, 0);
+    }
     if (!mounted) {
-        throw std::runtime_error("bindfs did not mount " + mountPoint);
+        throw std::runtime_error("bindfs could not mount " + mountPoint);
     }
 }
 

@@ -41,7 +41,7 @@ public:
     static std::string unavailableReason();
 
     /// Mounts `source` on `mountPoint` (both existing folders) and kills the daemon. Throws
-    /// std::runtime_error when that does not work out.
+    /// std::runtime_error when the mount is refused; callers skip their test then.
     DeadMount(const std::string& source, const std::string& mountPoint);
     ~DeadMount();
     DeadMount(const DeadMount&) = delete;

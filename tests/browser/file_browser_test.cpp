@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 
 #include "browser/file_browser.h"
 #include "browser/folder_list_model.h"
@@ -448,7 +449,13 @@ private slots:
         here.folder("sub");
         other.folder("source");
         other.folder("mount");
-        DeadMount dead(other.pathOf("source"), other.pathOf("mount"));
+        std::unique_ptr<DeadMount> dead;
+        try {
+            dead = std::make_unique<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
+        } catch (const std::runtime_error& error) {
+            QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
+                             QString::fromUtf8(error.what())));
+        }
         open({{here.path(), {}}, {other.pathOf("mount"), {}}}, here.path());
         pickSecondDriveAndExpectNoMove(here, true);
         m_frame.reset();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
@@ -79,7 +81,12 @@ TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     TempTree tree;
     tree.folder("source");
     tree.folder("mount");
-    DeadMount dead(tree.pathOf("source"), tree.pathOf("mount"));
+    std::unique_ptr<DeadMount> dead;
+    try {
+        dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << "no dead FUSE mount: " << error.what();
+    }
     PosixFolderListing listing;
     EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }), kDeviceUnavailable);
     EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }), kDeviceUnavailable);
