@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
@@ -54,6 +55,7 @@ private slots:
 
     void pictures_data();
     void pictures();
+    void pointingHandClicksWithItsFingertip();
     void form2Layout();
     void form4Layout_data();
     void form4Layout();
@@ -85,6 +87,21 @@ void HelpAboutTest::pictures() {
     if (indexed) {
         QCOMPARE(image.format(), QImage::Format_Indexed8);
         QVERIFY(image.colorCount() <= 256);
+    }
+}
+
+void HelpAboutTest::pointingHandClicksWithItsFingertip() {
+    const QCursor hand = resources::pointingHandCursor();
+    QCOMPARE(hand.hotSpot(), resources::kPointingHandHotSpot);
+    const QImage image = hand.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(32, 32));
+    // The hot spot is drawn, and nothing of the hand lies above it: it is the tip of the finger.
+    const QPoint tip = resources::kPointingHandHotSpot;
+    QCOMPARE(qAlpha(image.pixel(tip)), 255);
+    for (int y = 0; y < tip.y(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        }
     }
 }
 
