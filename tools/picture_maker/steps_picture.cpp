@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 #include <memory>
 #include <stdexcept>
@@ -50,6 +51,30 @@ QList<Step> procedure() {
     };
 }
 
+/// `text` with its words that must not be split across lines joined up. Japanese may break
+/// between any two characters, which would leave a line ending in the middle of a katakana word
+/// or of an inflection; a word joiner between the letters forbids that and draws nothing.
+QString keepWordsWhole(QString text) {
+    static const QStringList words = {
+        QStringLiteral("ファイル"), QStringLiteral("ボタン"),   QStringLiteral("ボックス"),
+        QStringLiteral("チェック"), QStringLiteral("リスト"),   QStringLiteral("オプション"),
+        QStringLiteral("ください"), QStringLiteral("します。"), QStringLiteral("です。"),
+        QStringLiteral("ます。"),   QStringLiteral("されます"),
+    };
+    const QChar joiner(0x2060);
+    for (const QString& word : words) {
+        QString joined;
+        for (const QChar letter : word) {
+            if (!joined.isEmpty()) {
+                joined += joiner;
+            }
+            joined += letter;
+        }
+        text.replace(word, joined);
+    }
+    return text;
+}
+
 /// A paragraph broken into lines `width` wide; its lines are placed from y = 0.
 struct LaidOut {
     std::unique_ptr<QTextLayout> lead;
@@ -70,7 +95,7 @@ LaidOut layOut(const Paragraph& paragraph, const QFont& font, qreal width) {
         result.leadWidth = line.naturalTextWidth();
         result.lead->endLayout();
     }
-    result.body = std::make_unique<QTextLayout>(paragraph.text, font);
+    result.body = std::make_unique<QTextLayout>(keepWordsWhole(paragraph.text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     result.body->setTextOption(option);
