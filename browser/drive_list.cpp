@@ -4,17 +4,17 @@ namespace browser {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::onIndexChanged);
+    // Every pick counts, also of the drive already shown: that is how a user tries again
+    // once a drive that was not ready has its medium.
+    connect(this, &QComboBox::activated, this, &DriveList::driveChanged);
 }
 
 void DriveList::setDrives(std::vector<Drive> drives, const std::string& folder) {
-    m_settingFromCode = true;
     m_drives = std::move(drives);
     clear();
     for (const Drive& drive : m_drives) {
         addItem(driveCaption(drive));
     }
-    m_settingFromCode = false;
     showDriveOf(folder);
 }
 
@@ -31,15 +31,7 @@ void DriveList::showDriveOf(const std::string& folder) {
     if (index < 0) {
         return;
     }
-    m_settingFromCode = true;
     setCurrentIndex(index);
-    m_settingFromCode = false;
-}
-
-void DriveList::onIndexChanged(int index) {
-    if (!m_settingFromCode && index >= 0) {
-        emit driveChanged();
-    }
 }
 
 }  // namespace browser

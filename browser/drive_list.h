@@ -9,8 +9,8 @@
 namespace browser {
 
 /// Drive1: the machine's drives in a non-editable drop-down list. Emits driveChanged (Drive1
-/// Change) when the user picks another drive, by mouse or by keyboard; changing the shown drive
-/// from code with showDrive emits nothing.
+/// Change) whenever the user picks a drive, by mouse or by keyboard; changing the shown drive
+/// from code (setDrives, showDriveOf) emits nothing.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
@@ -30,10 +30,7 @@ signals:
     void driveChanged();
 
 private:
-    void onIndexChanged(int index);
-
     std::vector<Drive> m_drives;
-    bool m_settingFromCode = false;
 };
 
 }  // namespace browser

@@ -157,9 +157,9 @@ void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
 }
 
 void FileBrowser::rememberFolder(const std::string& folder) {
-    if (const Drive* drive = m_drive1->currentDrive()) {
-        m_driveFolders[drive->mountPoint] = folder;
-    }
+    // Dir1's root is the mount point of the drive it is on, which is not always the drive the
+    // drive list shows: after a drive that was not ready, it shows the drive that was picked.
+    m_driveFolders[m_dir1->root()] = folder;
 }
 
 void FileBrowser::applyFileType() {

@@ -22,9 +22,11 @@ namespace browser {
 ///
 /// Creates the five controls as children of `frame`, with those objectNames and without geometry
 /// or fonts (the main window places them), starts them on `startFolder` and wires their events
-/// to the handlers below. Messages go through `showMessage`, which the main window makes a real
-/// message box. No handler lets an exception out into the event loop; refreshFileList, which the
-/// renaming pass calls, is the one function that throws.
+/// to the handlers below. A start folder that cannot be read still opens: Dir1 shows the chain
+/// down to it with no sub-folders, so the user can climb out, and File1 is empty. Messages go
+/// through `showMessage`, which the main window makes a real message box. No handler lets an
+/// exception out into the event loop; refreshFileList, which the renaming pass calls, is the one
+/// function that throws.
 class FileBrowser : public QObject {
     Q_OBJECT
 public:

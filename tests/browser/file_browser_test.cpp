@@ -437,6 +437,31 @@ private slots:
         pickSecondDriveAndExpectNoMove(here, saysNotReady);
     }
 
+    void aDriveThatWasNotReadyCanBePickedAgain() {
+        TempTree here;
+        TempTree other;
+        here.folder("sub");
+        other.file("in-other");
+        open({{here.path(), {}}, {other.path(), {}}}, here.path());
+        m_listing.failBelow(other.path(), ENOMEDIUM);
+        browser::DriveList* drive1 = m_browser->drive1();
+        drive1->setFocus();
+        QTest::keyClick(drive1, Qt::Key_Down);
+        QCOMPARE(m_messages.size(), std::size_t(1));
+
+        // Still on the first drive, though the drive list shows the second.
+        doubleClickFolderRow(m_browser->dir1()->model()->rowCount() - 1);
+        QCOMPARE(m_browser->dir1()->path(), here.pathOf("sub"));
+        m_listing.heal();
+        drive1->setFocus();
+        QTest::keyClick(drive1, Qt::Key_Up);
+        QCOMPARE(m_browser->dir1()->path(), here.pathOf("sub"));
+        QTest::keyClick(drive1, Qt::Key_Down);
+        QCOMPARE(m_browser->dir1()->path(), other.path());
+        QCOMPARE(namesOf(*m_browser->file1()), Names{"in-other"});
+        QCOMPARE(m_messages.size(), std::size_t(1));
+    }
+
     void driveWhoseFileSystemHasGoneAway() {
         const std::string reason = DeadMount::unavailableReason();
         if (!reason.empty()) {
