@@ -1,0 +1,297 @@
+// How fast the renaming pass numbers files, against the programs a user would otherwise run on
+// the same files, measured side by side in one run on one file system:
+//
+//   pass_bench [folder] [runs]     (under /tmp, 5 runs of each side unless told)
+//
+// Every side runs `runs` times on freshly made files, alternating with its peer, after a flush
+// of the file system; the figures are medians. The page cache is left as it is: both sides find
+// their sources freshly written.
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/pass_bench_pass.h"
+#include "bench/pass_bench_support.h"
+
+namespace {
+
+using bench::ScratchFolder;
+
+constexpr int kManyFiles = 10000;
+constexpr long long kSmallFile = 4096;
+constexpr long long kLargeFile = 1LL << 30;
+constexpr int kLinkedFiles = 1000;
+constexpr long kMemoryBudgetKiB = 20 * 1024;
+
+struct Settings {
+    std::string base = "/tmp";
+    int runs = 5;
+};
+
+// One side of a comparison: sets up in a fresh folder (untimed), runs, checks its work.
+using Side = std::function<double(const ScratchFolder&)>;
+
+void printRow(const std::string& what, double ours, const std::string& peer, double theirs,
+              const char* target, double limit) {
+    const double ratio = ours / theirs;
+    std::printf("  %-34s %9.4f s  %-34s %9.4f s  ratio %6.3f", what.c_str(), ours, peer.c_str(),
+                theirs, ratio);
+    if (target != nullptr) {
+        std::printf("  (target %s %.2f: %s)", target, limit, ratio <= limit ? "met" : "MISSED");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Medians of every side, run in turn `runs` times so that a slow spell of the disk falls on all.
+std::vector<double> medians(const Settings& settings, const std::vector<Side>& sides) {
+    std::vector<std::vector<double>> times(sides.size());
+    for (int run = 0; run < settings.runs; ++run) {
+        for (std::size_t side = 0; side < sides.size(); ++side) {
+            const ScratchFolder folder(settings.base);
+            times[side].push_back(sides[side](folder));
+        }
+    }
+    std::vector<double> result;
+    for (const std::vector<double>& figures : times) {
+        result.push_back(bench::median(figures));
+    }
+    return result;
+}
+
+void expectCount(const std::string& folder, const std::string& prefix, int count) {
+    const int found = bench::countNames(folder, prefix);
+    if (found != count) {
+        throw std::runtime_error(folder + ": " + std::to_string(found) + " names start with " +
+                                 prefix + ", not " + std::to_string(count));
+    }
+}
+
+std::string freshSources(const ScratchFolder& folder, int count, long long size) {
+    const std::string source = folder.makeSubfolder("src");
+    bench::writeFiles(source, count, size);
+    bench::flushFileSystem(source);
+    return source;
+}
+
+void manySmallFilesKept(const Settings& settings) {
+    const Side pass = [](const ScratchFolder& folder) {
+        const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+        const double seconds = bench::PassRequest(source, kManyFiles, true).run();
+        expectCount(source, "n", kManyFiles);
+        return seconds;
+    };
+    const Side cp = [](const ScratchFolder& folder) {
+        freshSources(folder, kManyFiles, kSmallFile);
+        const std::string target = folder.makeSubfolder("dst");
+        const double seconds = bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/");
+        expectCount(target, "f", kManyFiles);
+        return seconds;
+    };
+    const std::vector<double> m = medians(settings, {pass, cp});
+    printRow("pass, keep ticked", m[0], "cp -p --reflink=auto src/* dst/", m[1], "<=", 1.2);
+}
+
+void manySmallFilesMoved(const Settings& settings) {
+    const Side pass = [](const ScratchFolder& folder) {
+        const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+        const double seconds = bench::PassRequest(source, kManyFiles, false).run();
+        expectCount(source, "n", kManyFiles);
+        expectCount(source, "f", 0);
+        return seconds;
+    };
+    const Side rename = [](const ScratchFolder& folder) {
+        const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+        const double seconds = bench::timeShell(source, "rename 's/^f0*/n/' f*.dat");
+        expectCount(source, "n", kManyFiles);
+        return seconds;
+    };
+    // The floor: nothing but the system calls that the renames themselves are.
+    const Side renameLoop = [](const ScratchFolder& folder) {
+        const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+        std::vector<std::string> from;
+        std::vector<std::string> to;
+        for (int index = 1; index <= kManyFiles; ++index) {
+            from.push_back(bench::sourceName(index));
+            to.push_back(bench::targetName(index));
+        }
+        const double seconds = bench::timeCall([&] {
+            const int dirFd = ::open(source.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                if (::renameat2(dirFd, from[i].c_str(), dirFd, to[i].c_str(), RENAME_NOREPLACE) !=
+                    0) {
+                    throw std::runtime_error("renameat2 failed");
+                }
+            }
+            ::close(dirFd);
+        });
+        expectCount(source, "n", kManyFiles);
+        return seconds;
+    };
+    const std::vector<double> m = medians(settings, {pass, rename, renameLoop});
+    printRow("pass, keep not ticked", m[0], "rename 's/^f0*/n/' f*.dat", m[1], "<=", 1.0);
+    printRow("pass, keep not ticked", m[0], "renameat2 loop (the floor)", m[2], nullptr, 0);
+}
+
+void oneLargeFile(const Settings& settings) {
+    const ScratchFolder folder(settings.base);
+    const std::string source = freshSources(folder, 1, kLargeFile);
+    const std::string copy = source + "/" + bench::targetName(1);
+    const std::string original = source + "/" + bench::sourceName(1);
+    auto removeCopy = [&] {
+        if (::unlink(copy.c_str()) != 0) {
+            throw std::runtime_error("the copy was not made: " + copy + ": " +
+                                     std::strerror(errno));
+        }
+        bench::flushFileSystem(source);
+    };
+    auto moveBack = [&] {
+        if (::rename(copy.c_str(), original.c_str()) != 0) {
+            throw std::runtime_error("the file was not moved: " + copy);
+        }
+    };
+    // One file serves every run: it is the same file each side is given, and writing 1 GiB
+    // afresh for each run would time the disk's write-back more than the copy.
+    const Side passKept = [&](const ScratchFolder&) {
+        const double seconds = bench::PassRequest(source, 1, true).run();
+        removeCopy();
+        return seconds;
+    };
+    const Side cp = [&](const ScratchFolder&) {
+        const double seconds = bench::timeShell(source, "cp --reflink=auto f00001.dat n1.dat");
+        removeCopy();
+        return seconds;
+    };
+    const Side passMoved = [&](const ScratchFolder&) {
+        const double seconds = bench::PassRequest(source, 1, false).run();
+        moveBack();
+        return seconds;
+    };
+    const Side mv = [&](const ScratchFolder&) {
+        const double seconds = bench::timeShell(source, "mv f00001.dat n1.dat");
+        moveBack();
+        return seconds;
+    };
+    const std::vector<double> m = medians(settings, {passKept, cp, passMoved, mv});
+    printRow("pass, 1 GiB, keep ticked", m[0], "cp --reflink=auto", m[1], "<=", 1.05);
+    printRow("pass, 1 GiB, keep not ticked", m[2], "mv", m[3], "<=", 1.0);
+}
+
+// Old files with a second hard link elsewhere take the literal copy, flush, delete.
+std::string linkedSources(const ScratchFolder& folder) {
+    const std::string source = folder.makeSubfolder("src");
+    const std::string links = folder.makeSubfolder("links");
+    bench::writeFiles(source, kLinkedFiles, kSmallFile);
+    for (int index = 1; index <= kLinkedFiles; ++index) {
+        const std::string name = bench::sourceName(index);
+        if (::link((source + "/" + name).c_str(), (links + "/" + name).c_str()) != 0) {
+            throw std::runtime_error("link failed: " + name);
+        }
+    }
+    bench::flushFileSystem(source);
+    return source;
+}
+
+void literalOrder(const Settings& settings) {
+    const Side pass = [](const ScratchFolder& folder) {
+        const std::string source = linkedSources(folder);
+        const double seconds = bench::PassRequest(source, kLinkedFiles, false).run();
+        expectCount(source, "n", kLinkedFiles);
+        expectCount(source, "f", 0);
+        return seconds;
+    };
+    const Side cpSyncRm = [](const ScratchFolder& folder) {
+        const std::string source = linkedSources(folder);
+        const std::string target = folder.makeSubfolder("dst");
+        const double seconds =
+            bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/ && sync && rm src/*");
+        expectCount(target, "f", kLinkedFiles);
+        expectCount(source, "f", 0);
+        return seconds;
+    };
+    const std::vector<double> m = medians(settings, {pass, cpSyncRm});
+    printRow("pass, 1,000 hard-linked, not kept", m[0], "cp -p src/* dst/ && sync && rm", m[1],
+             nullptr, 0);
+}
+
+// The pass over `kManyFiles` files in a fresh process of this program, which reports its peak
+// memory before and after; prints both and the growth.
+void passMemory(const Settings& settings, bool keep) {
+    const ScratchFolder folder(settings.base);
+    const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        throw std::runtime_error("cannot find this program");
+    }
+    self[length] = '\0';
+    const std::string command =
+        std::string("'") + self + "' --memory '" + source + "' " + (keep ? "keep" : "move");
+    FILE* child = ::popen(command.c_str(), "r");
+    long idle = 0;
+    long peak = 0;
+    const bool read = child != nullptr && std::fscanf(child, "%ld %ld", &idle, &peak) == 2;
+    if (child == nullptr || ::pclose(child) != 0 || !read) {
+        throw std::runtime_error("the memory run failed: " + command);
+    }
+    const long growth = peak - idle;
+    std::printf(
+        "  %-34s idle %6.1f MiB, peak %6.1f MiB, growth %5.2f MiB  (target < %ld MiB: %s)\n",
+        keep ? "memory, 10,000 files, keep ticked" : "memory, 10,000 files, not kept",
+        idle / 1024.0, peak / 1024.0, growth / 1024.0, kMemoryBudgetKiB / 1024,
+        growth < kMemoryBudgetKiB ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+// The child of passMemory: idle size first, before anything of the pass exists.
+int memoryRun(const std::string& folder, bool keep) {
+    const long idle = bench::peakMemoryKiB();
+    bench::PassRequest(folder, kManyFiles, keep).run();
+    std::printf("%ld %ld\n", idle, bench::peakMemoryKiB());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::string(argv[1]) == "--memory") {
+            return memoryRun(argv[2], std::string(argv[3]) == "keep");
+        }
+        Settings settings;
+        if (argc > 1) {
+            settings.base = argv[1];
+        }
+        if (argc > 2) {
+            settings.runs = std::max(1, std::atoi(argv[2]));
+        }
+        std::printf("Renaming pass on %s (file system %s), median of %d runs per side\n",
+                    settings.base.c_str(), bench::fileSystemType(settings.base).c_str(),
+                    settings.runs);
+        std::printf("10,000 files of 4 KiB:\n");
+        manySmallFilesKept(settings);
+        manySmallFilesMoved(settings);
+        std::printf("One file of 1 GiB:\n");
+        oneLargeFile(settings);
+        std::printf("The literal copy, flush, delete:\n");
+        literalOrder(settings);
+        std::printf("Peak memory in a fresh process:\n");
+        passMemory(settings, true);
+        passMemory(settings, false);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pass_bench: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The real renaming pass as the benchmark drives it: every file of a folder selected, the real
+// file operations, and the pass's own word on whether it finished.
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+/// A request to number files 1 to `count` of `folder` (sourceName() order) as targetName()
+/// gives them.
+class PassRequest {
+public:
+    PassRequest(std::string folder, int count, bool keepOldFiles);
+
+    /// Runs the pass once with a fresh PosixFileOperations and returns its wall time in
+    /// seconds. Throws std::runtime_error unless the pass showed its completion message.
+    double run() const;
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_names;
+    bool m_keepOldFiles;
+};
+
+/// Peak resident memory (VmHWM) of this process so far, in KiB.
+long peakMemoryKiB();
+
+}  // namespace bench

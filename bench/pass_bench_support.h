@@ -1,0 +1,59 @@
+#pragma once
+
+// Folders, clocks and peer programs for the pass benchmark. Every failure throws
+// std::runtime_error: a benchmark that cannot set itself up must stop, not print figures.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+/// A fresh folder under `base`, removed with everything in it when the object goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& base);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    /// `path()/name`, made as an empty folder.
+    std::string makeSubfolder(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+/// The name of the `index`th (from 1) source file: "f00001.dat" onwards, so that the order of
+/// the names is the order of the numbers, for the pass and for a shell's glob alike.
+std::string sourceName(int index);
+/// The name the pass gives it: "n1.dat" onwards (text before "n", start value "1", extension
+/// "dat"), which is also what `rename 's/^f0*/n/'` makes of sourceName().
+std::string targetName(int index);
+
+/// Writes `count` files of `size` bytes each into `folder`, named by sourceName(). The bytes
+/// differ from file to file, so that nothing can share or skip them.
+void writeFiles(const std::string& folder, int count, long long size);
+
+/// Flushes the file system that holds `folder`, so that no earlier write is still going to
+/// the disk while something is timed.
+void flushFileSystem(const std::string& folder);
+
+/// The file system type of `folder` as `stat -f -c %T` names it.
+std::string fileSystemType(const std::string& folder);
+
+/// Runs `command` with /bin/sh in `folder` and returns its wall time in seconds. A command that
+/// fails throws: a peer that did not do its work has no figure.
+double timeShell(const std::string& folder, const std::string& command);
+
+/// Wall time of `work` in seconds.
+double timeCall(const std::function<void()>& work);
+
+/// The median of `values` (the upper one of the two middle values for an even count).
+double median(std::vector<double> values);
+
+/// Number of names in `folder` that begin with `prefix`.
+int countNames(const std::string& folder, const std::string& prefix);
+
+}  // namespace bench
