@@ -162,7 +162,11 @@ int main(int argc, char** argv) {
     std::printf("  ratio: %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "met" : "MISSED");
     std::printf("  file-type keystroke: median %.2f ms, worst %.2f ms (target < 100) %s\n",
                 median(keys), worstKey, worstKey < 100 ? "met" : "MISSED");
-    std::printf("  files shown after typing ALL FILE: %d\n", shownAtEnd);
+    std::printf("  each keystroke (j p g, 3 x Backspace, A L L space F I L E), ms:");
+    for (const double key : keys) {
+        std::printf(" %.0f", key);
+    }
+    std::printf("\n  files shown after typing ALL FILE: %d\n", shownAtEnd);
 
     std::filesystem::remove_all(folder);
     return ratio <= 3 && worstKey < 100 && shownAtEnd == count ? 0 : 1;

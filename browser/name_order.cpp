@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -31,21 +32,24 @@ void appendKey(const std::string& raw, std::vector<char16_t>& keys) {
     keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
 }
 
-/// A name to sort: the first eight code units of its key packed so that comparing the integers
+/// How many code units of a key are packed into its sort item: enough to tell apart most names
+/// of a big folder (photo_000123.jpg, IMG_20240101_1234.JPG) without looking further.
+constexpr std::uint32_t kPackedUnits = 16;
+
+/// A name to sort: the first code units of its key packed so that comparing the integers
 /// compares them, and where the whole key lies.
 struct SortItem {
-    std::uint64_t head;
-    std::uint64_t next;
+    std::array<std::uint64_t, kPackedUnits / 4> packed;
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t entry;
 };
 
-std::uint64_t packUnits(const char16_t* units, std::uint32_t count) {
-    std::uint64_t packed = 0;
-    for (std::uint32_t i = 0; i < 4; ++i) {
+std::array<std::uint64_t, kPackedUnits / 4> packUnits(const char16_t* units, std::uint32_t count) {
+    std::array<std::uint64_t, kPackedUnits / 4> packed{};
+    for (std::uint32_t i = 0; i < kPackedUnits; ++i) {
         // Past the end counts as 0, below every character: a shorter key sorts first.
-        packed = (packed << 16) | (i < count ? units[i] : 0u);
+        packed[i / 4] = (packed[i / 4] << 16) | (i < count ? units[i] : 0u);
     }
     return packed;
 }
@@ -115,24 +119,21 @@ std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const W
             continue;
         }
         const char16_t* key = keys.data() + offset;
-        items.push_back(SortItem{
-            packUnits(key, length),
-            packUnits(key + std::min<std::uint32_t>(length, 4), length > 4 ? length - 4 : 0),
-            std::uint32_t(offset), length, std::uint32_t(i)});
+        items.push_back(
+            SortItem{packUnits(key, length), std::uint32_t(offset), length, std::uint32_t(i)});
     }
 
     const char16_t* const base = keys.data();
     std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
+        for (std::size_t word = 0; word < a.packed.size(); ++word) {
+            if (a.packed[word] != b.packed[word]) {
+                return a.packed[word] < b.packed[word];
+            }
         }
-        if (a.next != b.next) {
-            return a.next < b.next;
-        }
-        if (a.length > 8 || b.length > 8) {
+        if (a.length > kPackedUnits || b.length > kPackedUnits) {
             // Past the packed prefix; short and mostly ASCII, so a plain loop beats a call.
             const auto rest = [base](const SortItem& item) {
-                const std::uint32_t skipped = std::min<std::uint32_t>(item.length, 8);
+                const std::uint32_t skipped = std::min(item.length, kPackedUnits);
                 return std::u16string_view(base + item.offset + skipped, item.length - skipped);
             };
             const int byKey = rest(a).compare(rest(b));
