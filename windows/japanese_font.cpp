@@ -1,26 +1,16 @@
 #include "windows/japanese_font.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace windows {
 
 void installJapaneseFontSubstitutes() {
-    // Proportional faces first, as the requested family is proportional.
-    const QStringList preferred = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                   QStringLiteral("Noto Sans CJK JP"),
-                                   QStringLiteral("VL PGothic")};
-    QStringList present;
-    const QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString& family : preferred) {
-        if (installed.contains(family)) {
-            present << family;
-        }
-    }
-    if (present.isEmpty() && !installed.isEmpty()) {
-        present << installed.first();
-    }
-    QFont::insertSubstitutions(kLabelFontFamily, present);
+    // Proportional faces first, as the requested family is proportional. Qt skips a substitute
+    // that is not installed, so the list needs no look-up in the font database, which would
+    // cost the start-up a scan of every installed face.
+    QFont::insertSubstitutions(kLabelFontFamily,
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
 }
 
 QFont labelFont(qreal pointSize, bool bold) {

@@ -8,8 +8,9 @@ namespace windows {
 /// The family the window's labels ask for.
 inline const QString kLabelFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
-/// Maps the labels' font family onto the installed Japanese gothic (IPA P Gothic, else any
-/// installed Japanese face), so captions render as Japanese and not as boxes. Call once after
+/// Maps the labels' font family onto an installed Japanese gothic (IPA P Gothic first), so
+/// captions render as Japanese and not as boxes; with none of them installed, the system's own
+/// font matching picks a face for the Japanese text. Call once after
 /// the application object exists.
 void installJapaneseFontSubstitutes();
 
