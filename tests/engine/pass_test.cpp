@@ -4,109 +4,28 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "engine/messages.h"
+#include "pass_fixture.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::MessageStyle;
-using Contents = std::map<std::string, std::string>;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pass-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(m_path + "/" + name, std::ios::binary) << bytes;
-    }
-    // Every name in the folder, hidden ones too, with its bytes ("<folder>" for a folder).
-    Contents contents() const {
-        Contents result;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_path)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory()) {
-                result[name] = "<folder>";
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            result[name].assign(std::istreambuf_iterator<char>(in), {});
-        }
-        return result;
-    }
-
-private:
-    std::string m_path;
-};
-
-// The file list and the name boxes as the main window would give them.
-struct ListInputs : engine::PassInputs {
-    std::string folder;
-    std::vector<std::string> names;
-    std::vector<bool> selected;
-    std::string start = "1";
-    std::string before;
-    std::string after;
-    std::string ext = "jpg";
-    bool keep = true;
-
-    void select(std::initializer_list<int> indexes) {
-        selected.assign(names.size(), false);
-        for (int i : indexes) {
-            selected[static_cast<std::size_t>(i)] = true;
-        }
-    }
-    int entryCount() const override { return static_cast<int>(names.size()); }
-    std::string entryName(int i) const override { return names.at(static_cast<std::size_t>(i)); }
-    bool entrySelected(int i) const override { return selected.at(static_cast<std::size_t>(i)); }
-    std::string folderPath() const override { return folder; }
-    std::string startText() const override { return start; }
-    std::string textBefore() const override { return before; }
-    std::string textAfter() const override { return after; }
-    std::string extension() const override { return ext; }
-    bool keepOldFiles() const override { return keep; }
-};
-
-struct Shown {
-    std::string text;
-    std::string title;
-    MessageStyle style;
-    bool operator==(const Shown&) const = default;
-};
-
-struct MessageLog : engine::MessageSink {
-    std::vector<Shown> shown;
-    void showMessage(const std::string& text, const std::string& title,
-                     MessageStyle style) override {
-        shown.push_back({text, title, style});
-    }
-};
-
-const Shown kFinished{engine::messages::kFinished, engine::messages::kFinishedTitle,
-                      MessageStyle::Plain};
-const Shown kFailed{engine::messages::kFailed, engine::messages::kErrorTitle,
-                    MessageStyle::Warning};
-const Shown kDeviceUnavailable{engine::messages::kDeviceUnavailable, engine::messages::kErrorTitle,
-                               MessageStyle::Warning};
+using testing_support::Contents;
+using testing_support::kDeviceUnavailable;
+using testing_support::kFailed;
+using testing_support::kFinished;
+using testing_support::ListInputs;
+using testing_support::MessageLog;
+using testing_support::Shown;
+using testing_support::TempFolder;
 
 // The real file operations, with a fault injected into the copy number `failingCopy` (from 0):
 // for the faults a test cannot make happen for real, like a drive going away mid-pass.

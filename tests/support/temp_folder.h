@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -33,10 +34,17 @@ public:
     /// Every name in the folder (or in its sub-folder `sub`), hidden ones included, "." and
     /// ".." left out.
     std::set<std::string> entries(const std::string& sub = {}) const;
+    /// Every entry of the folder, hidden ones included, with what it holds: a file its bytes, a
+    /// folder kFolderMark, a symbolic link kLinkMark followed by where it points.
+    std::map<std::string, std::string> contents() const;
 
 private:
     std::string m_path;
 };
+
+/// What contents() shows for a folder, and before the target of a symbolic link.
+inline constexpr char kFolderMark[] = "<folder>";
+inline constexpr char kLinkMark[] = "-> ";
 
 /// A block of `size` bytes that differ from one offset to the next, so that a shifted or
 /// partial copy does not compare equal.

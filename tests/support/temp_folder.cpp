@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace testing_support {
 
@@ -26,12 +25,11 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 }  // namespace
 
 TempFolder::TempFolder() {
-    std::vector<char> pattern{'/', 't', 'm', 'p', '/', 'p', 'l', 'a', 't', 'f', 'o',
-                              'r', 'm', '-', 'X', 'X', 'X', 'X', 'X', 'X', '\0'};
+    std::string pattern = "/tmp/folder-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         fail("mkdtemp");
     }
-    m_path = pattern.data();
+    m_path = pattern;
 }
 
 TempFolder::~TempFolder() {
@@ -135,6 +133,21 @@ std::set<std::string> TempFolder::entries(const std::string& sub) const {
     }
     ::closedir(dir);
     return names;
+}
+
+std::map<std::string, std::string> TempFolder::contents() const {
+    std::map<std::string, std::string> result;
+    for (const std::string& name : entries()) {
+        const struct stat st = status(name);
+        if (S_ISDIR(st.st_mode)) {
+            result[name] = kFolderMark;
+        } else if (S_ISLNK(st.st_mode)) {
+            result[name] = kLinkMark + readLink(name);
+        } else {
+            result[name] = read(name);
+        }
+    }
+    return result;
 }
 
 std::string patternBytes(size_t size) {
