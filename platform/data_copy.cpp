@@ -18,6 +18,7 @@ namespace {
 // systems; asking for 1 GiB keeps every call well inside that and still costs few calls.
 constexpr off_t kKernelChunk = off_t{1} << 30;
 constexpr off_t kBufferSize = off_t{1} << 20;
+constexpr off_t kBlockUnit = 512;  // the unit of st_blocks
 
 // Errors that mean the file system (or kernel) lacks the method, not that this file failed.
 bool isUnsupported(int e) {
@@ -28,13 +29,47 @@ bool isUnsupported(int e) {
     throw PlatformError(kPathFileAccessError, "copy: the source shrank while it was copied");
 }
 
+// A file whose blocks cover all its bytes has no holes, and looking for them would cost two
+// calls for every small file of a pass.
+bool mayHaveHoles(const struct stat& source) {
+    return source.st_blocks < (source.st_size + kBlockUnit - 1) / kBlockUnit;
+}
+
+// A run of the source's bytes that holds data: [begin, end).
+struct Extent {
+    off_t begin;
+    off_t end;
+};
+
+// The first run of data at or after `offset`; begin == size when only holes are left. A file
+// system that cannot tell its holes shows the whole rest as data.
+Extent nextData(int from, off_t offset, off_t size) {
+    const off_t data = ::lseek(from, offset, SEEK_DATA);
+    if (data < 0) {
+        // ENXIO: no data after `offset`, which the caller tells apart from a file that shrank.
+        if (errno == ENXIO) {
+            return {size, size};
+        }
+        if (errno == EINVAL || isUnsupported(errno)) {
+            return {offset, size};
+        }
+        throw errnoError(errno, "copy: looking for the data");
+    }
+    if (data >= size) {
+        return {size, size};
+    }
+    const off_t hole = ::lseek(from, data, SEEK_HOLE);
+    // Should the file have shrunk meanwhile, copying to `size` finds it out.
+    return {data, hole < 0 ? size : std::min(hole, size)};
+}
+
 // Returns false when the kernel cannot copy this pair of files, with `done` at how far it got.
-bool kernelCopy(int from, int to, off_t size, off_t& done, bool& unsupported) {
-    while (done < size) {
+bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported) {
+    while (done < end) {
         loff_t in = done;
         loff_t out = done;
         const ssize_t n = ::copy_file_range(
-            from, &in, to, &out, static_cast<size_t>(std::min(size - done, kKernelChunk)), 0);
+            from, &in, to, &out, static_cast<size_t>(std::min(end - done, kKernelChunk)), 0);
         if (n > 0) {
             done += n;
             continue;
@@ -70,12 +105,12 @@ void writeAll(int to, const char* data, size_t length, off_t offset) {
     }
 }
 
-void readWriteCopy(int from, int to, off_t size, off_t done) {
-    // Only as large as the file needs, so that copying many small files stays cheap.
-    const size_t capacity = static_cast<size_t>(std::min(size - done, kBufferSize));
+void readWriteCopy(int from, int to, off_t end, off_t done) {
+    // Only as large as the data needs, so that copying many small files stays cheap.
+    const size_t capacity = static_cast<size_t>(std::min(end - done, kBufferSize));
     const std::unique_ptr<char[]> buffer(new char[capacity]);
-    while (done < size) {
-        const size_t want = static_cast<size_t>(std::min<off_t>(size - done, capacity));
+    while (done < end) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(end - done, capacity));
         const ssize_t n = ::pread(from, buffer.get(), want, done);
         if (n < 0) {
             if (errno == EINTR) {
@@ -91,12 +126,32 @@ void readWriteCopy(int from, int to, off_t size, off_t done) {
     }
 }
 
+// Copies one run of data with `method`, falling back to reading and writing for the rest of the
+// file when the kernel cannot copy it; `next` becomes what to try first next time.
+void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
+                DataCopyMethod& next) {
+    off_t done = extent.begin;
+    if (method != DataCopyMethod::kReadWrite) {
+        bool unsupported = false;
+        if (kernelCopy(from, to, extent.end, done, unsupported)) {
+            return;
+        }
+        method = DataCopyMethod::kReadWrite;
+        if (unsupported) {
+            next = DataCopyMethod::kReadWrite;
+        }
+    }
+    readWriteCopy(from, to, extent.end, done);
+}
+
 }  // namespace
 
-DataCopyMethod copyData(int from, int to, off_t size, DataCopyMethod first) {
+DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first) {
+    const off_t size = source.st_size;
     if (size <= 0) {
         return first;
     }
+    DataCopyMethod method = first;
     DataCopyMethod next = first;
     if (first == DataCopyMethod::kClone) {
         if (::ioctl(to, FICLONE, from) == 0) {
@@ -107,18 +162,35 @@ DataCopyMethod copyData(int from, int to, off_t size, DataCopyMethod first) {
         if (isUnsupported(errno)) {
             next = DataCopyMethod::kKernelCopy;
         }
+        method = DataCopyMethod::kKernelCopy;
     }
-    off_t done = 0;
-    if (first != DataCopyMethod::kReadWrite) {
-        bool unsupported = false;
-        if (kernelCopy(from, to, size, done, unsupported)) {
-            return next;
+    if (!mayHaveHoles(source)) {
+        copyExtent(from, to, {0, size}, method, next);
+        return next;
+    }
+    // Only the runs of data are copied; the holes between them stay holes in the copy.
+    off_t offset = 0;
+    while (offset < size) {
+        const Extent extent = nextData(from, offset, size);
+        if (extent.begin >= size) {
+            break;
         }
-        if (unsupported) {
-            next = DataCopyMethod::kReadWrite;
+        copyExtent(from, to, extent, method, next);
+        offset = extent.end;
+    }
+    if (offset < size) {
+        struct stat now;
+        if (::fstat(from, &now) != 0) {
+            throw errnoError(errno, "copy: the source");
+        }
+        if (now.st_size < size) {
+            throwShrunk();
+        }
+        // The trailing hole: a size without blocks.
+        if (::ftruncate(to, size) != 0) {
+            throw errnoError(errno, "copy: setting the size of the copy");
         }
     }
-    readWriteCopy(from, to, size, done);
     return next;
 }
 

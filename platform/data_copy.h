@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -11,12 +12,15 @@ enum class DataCopyMethod {
     kReadWrite,   ///< read and write through a buffer of at most 1 MiB
 };
 
-/// Copies the first `size` bytes of the regular file `from` into the empty regular file `to`,
-/// trying `first` and then each slower method. Neither descriptor's file offset is used.
+/// Copies the first `source.st_size` bytes of the regular file `from` (whose fstat is `source`)
+/// into the empty regular file `to`, trying `first` and then each slower method. A source whose
+/// blocks cover less than its size may have holes: only its runs of data are copied, so that
+/// the copy has the same size and holes wherever the file system keeps them. No data is read
+/// or written at either descriptor's file offset (the source's may move while holes are sought).
 /// Returns the method to try first next time on the same file system: slower than `first` only
 /// when the file system said it cannot do `first` at all.
 /// Throws PlatformError on a failure to read or write, and (kPathFileAccessError) when the
-/// source ends before `size` bytes, that is when it shrinks while it is copied.
-DataCopyMethod copyData(int from, int to, off_t size, DataCopyMethod first);
+/// source ends before `source.st_size` bytes, that is when it shrinks while it is copied.
+DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first);
 
 }  // namespace platform

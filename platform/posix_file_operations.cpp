@@ -159,8 +159,7 @@ void PosixFileOperations::copyRegular(int dirFd, int sourceFd, const struct stat
     FolderCapabilities& capabilities = capabilitiesFor(source.st_dev);
     for (;;) {
         PendingFile pending(dirFd, capabilities);
-        capabilities.copyMethod =
-            copyData(sourceFd, pending.fd(), source.st_size, capabilities.copyMethod);
+        capabilities.copyMethod = copyData(sourceFd, pending.fd(), source, capabilities.copyMethod);
         copyFileAttributes(pending.fd(), source);
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");
