@@ -135,16 +135,17 @@ std::set<std::string> TempFolder::entries(const std::string& sub) const {
     return names;
 }
 
-std::map<std::string, std::string> TempFolder::contents() const {
+std::map<std::string, std::string> TempFolder::contents(const std::string& sub) const {
     std::map<std::string, std::string> result;
-    for (const std::string& name : entries()) {
-        const struct stat st = status(name);
+    for (const std::string& name : entries(sub)) {
+        const std::string inFolder = sub.empty() ? name : sub + "/" + name;
+        const struct stat st = status(inFolder);
         if (S_ISDIR(st.st_mode)) {
             result[name] = kFolderMark;
         } else if (S_ISLNK(st.st_mode)) {
-            result[name] = kLinkMark + readLink(name);
+            result[name] = kLinkMark + readLink(inFolder);
         } else {
-            result[name] = read(name);
+            result[name] = read(inFolder);
         }
     }
     return result;

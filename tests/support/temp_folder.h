@@ -34,9 +34,10 @@ public:
     /// Every name in the folder (or in its sub-folder `sub`), hidden ones included, "." and
     /// ".." left out.
     std::set<std::string> entries(const std::string& sub = {}) const;
-    /// Every entry of the folder, hidden ones included, with what it holds: a file its bytes, a
-    /// folder kFolderMark, a symbolic link kLinkMark followed by where it points.
-    std::map<std::string, std::string> contents() const;
+    /// Every entry of the folder (or of its sub-folder `sub`), hidden ones included, with what
+    /// it holds: a file its bytes, a folder kFolderMark, a symbolic link kLinkMark followed by
+    /// where it points.
+    std::map<std::string, std::string> contents(const std::string& sub = {}) const;
 
 private:
     std::string m_path;

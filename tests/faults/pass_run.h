@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/pass.h"
+#include "pass_fixture.h"
+#include "platform/file_operations.h"
+
+namespace faults {
+
+/// What a pass showed and whether it refreshed the file list.
+struct PassRun {
+    std::vector<testing_support::Shown> shown;
+    int refreshes = 0;
+
+    bool finished() const {
+        return shown == std::vector<testing_support::Shown>{testing_support::kFinished} &&
+               refreshes == 1;
+    }
+    bool failed() const {
+        return shown == std::vector<testing_support::Shown>{testing_support::kFailed} &&
+               refreshes == 0;
+    }
+};
+
+/// Runs the real pass once over `inputs` with `files`.
+inline PassRun runPass(const engine::PassInputs& inputs, platform::FileOperations& files) {
+    PassRun run;
+    testing_support::MessageLog log;
+    engine::runPass(inputs, files, log, [&run] { ++run.refreshes; });
+    run.shown = log.shown;
+    return run;
+}
+
+}  // namespace faults

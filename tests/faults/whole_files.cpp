@@ -1,0 +1,60 @@
+#include "whole_files.h"
+
+#include <cstdio>
+
+namespace faults {
+
+using testing_support::Contents;
+
+std::vector<std::string> wholenessProblems(const Contents& before, const Renames& renames,
+                                           const Contents& after) {
+    std::vector<std::string> problems;
+    for (const auto& [name, bytes] : before) {
+        const auto renamed = renames.find(name);
+        const bool kept = after.contains(name) && after.at(name) == bytes;
+        const bool moved = renamed != renames.end() && after.contains(renamed->second) &&
+                           after.at(renamed->second) == bytes;
+        if (!kept && !moved) {
+            problems.push_back("the bytes of " + printable(name) + " are lost");
+        }
+    }
+    for (const auto& [name, bytes] : after) {
+        bool allowed = before.contains(name) && before.at(name) == bytes;
+        for (const auto& [oldName, newName] : renames) {
+            allowed = allowed ||
+                      (newName == name && before.contains(oldName) && before.at(oldName) == bytes);
+        }
+        if (!allowed) {
+            problems.push_back(printable(name) + " (" + std::to_string(bytes.size()) +
+                               " bytes) is no whole file that may be there");
+        }
+    }
+    return problems;
+}
+
+Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,
+                        const std::string& extension) {
+    Renames renames;
+    int number = first;
+    for (const std::string& name : names) {
+        renames[name] = before + std::to_string(number++) + "." + extension;
+    }
+    return renames;
+}
+
+std::string printable(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace faults

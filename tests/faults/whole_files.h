@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pass_fixture.h"
+
+namespace faults {
+
+/// The new name each old file is to get, old name to new.
+using Renames = std::map<std::string, std::string>;
+
+/// What is wrong with `after`, a folder's contents once a pass (finished, failed or killed)
+/// has given the files of `before` the new names of `renames`. Every file of `before` must
+/// still hold all its bytes under its old name or its new one, and every entry of `after` must
+/// hold exactly what one of the files that may be under that name holds: a partial copy, a
+/// leftover temporary (hidden or not) or any other stray entry is a problem. Empty when the
+/// folder is whole.
+std::vector<std::string> wholenessProblems(const testing_support::Contents& before,
+                                           const Renames& renames,
+                                           const testing_support::Contents& after);
+
+/// The renames a pass with the given texts gives `names`, numbered from `first` in order.
+Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,
+                        const std::string& extension);
+
+/// `name` with control bytes and bytes outside ASCII written as \xNN, for a failure message.
+std::string printable(const std::string& name);
+
+}  // namespace faults
