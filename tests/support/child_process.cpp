@@ -62,6 +62,10 @@ bool becomeOrdinaryUser() {
 
 }  // namespace
 
+ChildOutcome inChildProcess(const std::function<int()>& body) {
+    return inChild([] { return true; }, body);
+}
+
 ChildOutcome inPrivateMountNamespace(const std::function<int()>& body) {
     return inChild(makePrivateMountNamespace, body);
 }

@@ -37,6 +37,10 @@ enum class ChildOutcome {
 /// not make, for instance); the test is then skipped.
 constexpr int kCannotSetUp = -1;
 
+/// Runs `body` in a forked child, for changes that must not outlive it (limits of the process,
+/// signal dispositions). The body returns how many of its checks failed, or kCannotSetUp.
+ChildOutcome inChildProcess(const std::function<int()>& body);
+
 /// Runs `body` in a forked child that has its own private mount namespace, so that the mounts it
 /// makes (a small tmpfs, a read-only bind mount) vanish with it and no one else sees them. The
 /// body returns how many of its checks failed, or kCannotSetUp.

@@ -1,0 +1,158 @@
+// The limits a user's shell may set on the program: few file descriptors, a largest file size.
+// Each case runs in a child, whose limits die with it.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "child_process.h"
+#include "modes.h"
+#include "pass_fixture.h"
+#include "pass_run.h"
+#include "platform/posix_file_operations.h"
+#include "temp_folder.h"
+#include "whole_files.h"
+
+namespace {
+
+using faults::Mode;
+using testing_support::ChildChecks;
+using testing_support::Contents;
+using testing_support::ListInputs;
+using testing_support::patternBytes;
+using testing_support::TempFolder;
+
+// Runs the pass in `mode` over `files` (name and bytes, in list order) in a fresh folder, in the
+// child, after `limit` has been applied; checks its message and the folder it leaves.
+struct LimitedRun {
+    Mode mode;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool finishes;
+    Contents expected;
+};
+
+// A soft limit set for the pass, and what it was before.
+struct Limit {
+    int resource = -1;  ///< -1 when it could not be set
+    rlimit before{};
+};
+
+void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit()>& limit) {
+    TempFolder folder;
+    TempFolder links;
+    ListInputs inputs;
+    inputs.folder = folder.path();
+    Contents before;
+    for (const auto& [name, bytes] : run.files) {
+        folder.write(name, bytes);
+        inputs.names.push_back(name);
+        before[name] = bytes;
+    }
+    inputs.selectAll();
+    faults::prepare(run.mode, inputs, folder, links.path());
+    platform::PosixFileOperations files;
+    const Limit lifted = limit();
+    checks.expect(lifted.resource >= 0, "the limit to be set");
+
+    const faults::PassRun result = faults::runPass(inputs, files);
+
+    // The checks themselves need what the pass was refused.
+    checks.expect(::setrlimit(lifted.resource, &lifted.before) == 0, "the limit to be lifted");
+
+    checks.expect(run.finishes ? result.finished() : result.failed(),
+                  run.finishes ? "the pass to finish" : "the general failure message");
+    const Contents after = folder.contents();
+    checks.expect(after == run.expected, "the folder to hold exactly what was expected");
+    for (const std::string& problem : faults::wholenessProblems(
+             before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
+        checks.expect(false, problem.c_str());
+    }
+}
+
+Limit setLimit(int resource, rlim_t value) {
+    Limit set;
+    if (::getrlimit(resource, &set.before) == 0) {
+        const rlimit soft{value, set.before.rlim_max};
+        set.resource = ::setrlimit(resource, &soft) == 0 ? resource : -1;
+    }
+    return set;
+}
+
+// Only standard input, output and error stay open, so that `spare` is exactly how many more
+// descriptors the pass may have open at once.
+Limit allowDescriptors(rlim_t spare) {
+    ::closefrom(3);
+    return setLimit(RLIMIT_NOFILE, 3 + spare);
+}
+
+TEST(ProcessLimits, FewFileDescriptorsFailCleanlyAndNoneLeaks) {
+    // A copy holds the folder, the source and the copy open at once, and then, in the literal
+    // order, the folder twice to flush it; a rename needs only the folder.
+    struct Case {
+        rlim_t spare;
+        Mode mode;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {3, Mode::kKeep, true},  {1, Mode::kMove, true},        {3, Mode::kMoveLinked, true},
+        {2, Mode::kKeep, false}, {2, Mode::kMoveLinked, false}, {0, Mode::kKeep, false},
+        {0, Mode::kMove, false}, {0, Mode::kMoveLinked, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::to_string(c.spare) + " spare descriptors, " + faults::nameOf(c.mode);
+        SCOPED_TRACE(name);
+        LimitedRun run{c.mode, {}, c.finishes, {}};
+        // Many files, so that a descriptor leaked per file runs out before the pass ends.
+        for (int i = 0; i < 40; ++i) {
+            const std::string bytes = "file " + std::to_string(i);
+            run.files.emplace_back("f" + std::to_string(i), bytes);
+            if (c.finishes) {
+                run.expected[std::to_string(i + 1) + ".jpg"] = bytes;
+            }
+            if (!c.finishes || c.mode == Mode::kKeep) {
+                run.expected["f" + std::to_string(i)] = bytes;
+            }
+        }
+        testing_support::expectChildPassed(testing_support::inChildProcess([&] {
+            ChildChecks checks;
+            checks.setCase(name.c_str());
+            check(checks, run, [&] { return allowDescriptors(c.spare); });
+            return checks.failures();
+        }));
+    }
+}
+
+TEST(ProcessLimits, AFileTooLargeForTheLimitStopsThePassAtThatFile) {
+    constexpr rlim_t kLimit = 64 * 1024;
+    const std::string atLimit = patternBytes(kLimit);
+    const std::string tooLarge = patternBytes(kLimit + 1);
+    for (const Mode mode : faults::kModes) {
+        const std::string name = faults::nameOf(mode);
+        SCOPED_TRACE(name);
+        LimitedRun run{mode, {{"a", atLimit}, {"b", tooLarge}, {"c", "small"}}, false, {}};
+        if (mode == Mode::kMove) {
+            // A rename writes no data, so the limit never comes into it.
+            run.finishes = true;
+            run.expected = {{"1.jpg", atLimit}, {"2.jpg", tooLarge}, {"3.jpg", "small"}};
+        } else {
+            run.expected = {{"1.jpg", atLimit}, {"b", tooLarge}, {"c", "small"}};
+            if (mode == Mode::kKeep) {
+                run.expected["a"] = atLimit;
+            }
+        }
+        testing_support::expectChildPassed(testing_support::inChildProcess([&] {
+            ChildChecks checks;
+            checks.setCase(name.c_str());
+            // Ignored, the signal turns into EFBIG from the write that passes the limit.
+            ::signal(SIGXFSZ, SIG_IGN);
+            check(checks, run, [&] { return setLimit(RLIMIT_FSIZE, kLimit); });
+            return checks.failures();
+        }));
+    }
+}
+
+}  // namespace
