@@ -1,13 +1,33 @@
 #include "resources/pointing_hand.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 
-#include "resources/resource_paths.h"
+#include "resources/scaled_icons.h"
 
 namespace resources {
 
-QCursor pointingHandCursor() {
-    return QCursor(QPixmap(kPointingHand), kPointingHandHotSpot.x(), kPointingHandHotSpot.y());
+namespace {
+
+bool hotSpotIsInDevicePixels() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+}  // namespace
+
+QCursor pointingHandCursor(qreal devicePixelRatio) {
+    const QPixmap hand = iconPicture(pointingHandIcon(), devicePixelRatio);
+    const QPoint hotSpot = hotSpotIsInDevicePixels()
+                               ? (QPointF(kPointingHandHotSpot) * hand.devicePixelRatio()).toPoint()
+                               : kPointingHandHotSpot;
+    return QCursor(hand, hotSpot.x(), hotSpot.y());
+}
+
+QPoint hotSpotInDevicePixels(const QCursor& cursor) {
+    if (hotSpotIsInDevicePixels()) {
+        return cursor.hotSpot();
+    }
+    return (QPointF(cursor.hotSpot()) * cursor.pixmap().devicePixelRatio()).toPoint();
 }
 
 }  // namespace resources

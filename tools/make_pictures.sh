@@ -4,9 +4,11 @@
 #   - the operating procedure (help window), drawn by picture_maker;
 #   - the main window in use (help window), grabbed from the program's own main window by
 #     window_shot on a virtual X display, framed and reduced to 256 colours by picture_maker;
-#   - the elephant at 128 and 256 pixels for the desktop's icon theme, drawn smoothly after the
-#     hand-drawn XPM icon.
-# The small icons are XPM text in resources/icons/ and are edited by hand.
+#   - every hand-drawn icon again at 64 pixels ("NAME@2x.png"), for screens of twice the density,
+#     and the window icons (the elephant and the red book) at 128 and 256 pixels as well, for the
+#     desktop's icon theme and task switchers: all drawn as shapes after the XPM originals.
+# The 32 x 32 icons are XPM text in resources/icons/ and are edited by hand; when one changes, its
+# drawing in tools/picture_maker/ must follow it.
 #
 #   tools/make_pictures.sh [BUILD_FOLDER]      (default: build-pictures)
 set -euo pipefail
@@ -22,8 +24,13 @@ shot=$build/windows/window_shot
 
 export QT_QPA_PLATFORM=offscreen
 "$maker" steps "$pictures/help_steps.png"
-for size in 128 256; do
-    "$maker" elephant "$size" "$icons/elephant_$size.png"
+for name in elephant smiley pointing_hand red_book; do
+    "$maker" icon "$name" 64 "$icons/$name@2x.png"
+done
+for name in elephant red_book; do
+    for size in 128 256; do
+        "$maker" icon "$name" "$size" "$icons/${name}_$size.png"
+    done
 done
 
 # The main window as a user leaves it just before pressing Execute: a folder of photos, the
@@ -44,4 +51,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
     --before pic --start 001 --ext jpg
 QT_QPA_PLATFORM=offscreen "$maker" window "$work/client.png" "$icons/elephant.xpm" \
     "$pictures/help_window.png"
-echo "make_pictures: wrote help_steps.png, help_window.png, elephant_128.png, elephant_256.png"
+echo "make_pictures: wrote help_steps.png, help_window.png and the icons' larger drawings"

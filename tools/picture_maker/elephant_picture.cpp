@@ -1,15 +1,11 @@
 #include "tools/picture_maker/elephant_picture.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
+#include "tools/picture_maker/vector_drawing.h"
 
 namespace picture_maker {
 
 namespace {
 
-// Everything is laid out on the icon's own 32 x 32 grid, so that each shape matches its pixels.
-constexpr qreal kGrid = 32;
 constexpr qreal kOutline = 0.8;
 const QColor kBlack(0, 0, 0);
 const QColor kGray(128, 128, 128);
@@ -18,31 +14,8 @@ const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
-QPainterPath ellipse(qreal cx, qreal cy, qreal rx, qreal ry) {
-    QPainterPath path;
-    path.addEllipse(QPointF(cx, cy), rx, ry);
-    return path;
-}
-
-QPainterPath roundedRect(const QRectF& rect, qreal radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
-/// A line drawn with a round pen `width` wide, as a filled shape.
-QPainterPath thickLine(const QPainterPath& centre, qreal width) {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(centre);
-}
-
 void fillOutlined(QPainter& painter, const QPainterPath& shape, const QColor& fill) {
-    painter.setPen(QPen(kBlack, kOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(fill);
-    painter.drawPath(shape);
+    picture_maker::fillOutlined(painter, shape, fill, kOutline);
 }
 
 QPainterPath legShape(qreal left) {
@@ -61,11 +34,8 @@ void drawToenails(QPainter& painter, const QPainterPath& legs) {
 }  // namespace
 
 QImage drawElephant(int size) {
-    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / kGrid, size / kGrid);
+    GridCanvas canvas(size);
+    QPainter& painter = canvas.painter;
 
     // The legs on the far side, darker, behind everything.
     for (qreal left : {15.0, 24.0}) {
@@ -112,7 +82,7 @@ QImage drawElephant(int size) {
     painter.setBrush(kWhite);
     painter.drawEllipse(QPointF(6.5, 9.2), 0.35, 0.3);
     painter.end();
-    return picture;
+    return canvas.picture;
 }
 
 }  // namespace picture_maker

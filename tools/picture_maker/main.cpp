@@ -1,10 +1,12 @@
 // picture_maker: draws the program's larger pictures from their sources, as 8-bit indexed PNGs
-// where the window shows them and as plain PNGs for the desktop's icon theme.
+// where the window shows them and as plain PNGs with transparency for the icons drawn larger than
+// their hand-drawn 32 x 32 originals (for screens of higher density and the desktop's icon theme).
 //
 //   picture_maker steps OUT.png                 the operating procedure, 213 x 481
 //   picture_maker window CLIENT.png ICON OUT.png the main window in use, 504 x 391, from a grab
 //                                               of its client area and the window icon
-//   picture_maker elephant SIZE OUT.png         the program icon drawn at SIZE x SIZE
+//   picture_maker icon NAME SIZE OUT.png        an icon drawn at SIZE x SIZE; NAME is elephant,
+//                                               smiley, pointing_hand or red_book
 //
 // tools/make_pictures.sh runs it for every picture; run that, not this, to regenerate them.
 
@@ -14,10 +16,15 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "tools/picture_maker/elephant_picture.h"
 #include "tools/picture_maker/indexed_colours.h"
+#include "tools/picture_maker/pointing_hand_picture.h"
+#include "tools/picture_maker/red_book_picture.h"
+#include "tools/picture_maker/smiley_picture.h"
 #include "tools/picture_maker/steps_picture.h"
 #include "tools/picture_maker/window_picture.h"
 
@@ -25,6 +32,17 @@ namespace {
 
 const QString kTextFamily = QStringLiteral("IPAPGothic");
 const QString kMainWindowCaption = QStringLiteral("ズラリオ");
+
+/// The icons that are drawn as shapes, by the name of their hand-drawn original.
+const std::map<QString, std::function<QImage(int)>>& iconDrawings() {
+    static const std::map<QString, std::function<QImage(int)>> drawings = {
+        {QStringLiteral("elephant"), picture_maker::drawElephant},
+        {QStringLiteral("smiley"), picture_maker::drawSmiley},
+        {QStringLiteral("pointing_hand"), picture_maker::drawPointingHand},
+        {QStringLiteral("red_book"), picture_maker::drawRedBook},
+    };
+    return drawings;
+}
 
 QImage load(const QString& path) {
     QImage image(path);
@@ -44,7 +62,7 @@ int usage() {
     std::fputs(
         "usage: picture_maker steps OUT.png\n"
         "       picture_maker window CLIENT.png ICON OUT.png\n"
-        "       picture_maker elephant SIZE OUT.png\n",
+        "       picture_maker icon elephant|smiley|pointing_hand|red_book SIZE OUT.png\n",
         stderr);
     return 2;
 }
@@ -60,13 +78,14 @@ int run(const QStringList& args) {
         save(picture_maker::toIndexed256(picture), args[3]);
         return 0;
     }
-    if (args.size() == 3 && args[0] == QLatin1String("elephant")) {
+    if (args.size() == 4 && args[0] == QLatin1String("icon")) {
+        const auto drawing = iconDrawings().find(args[1]);
         bool ok = false;
-        const int size = args[1].toInt(&ok);
-        if (!ok || size <= 0) {
+        const int size = args[2].toInt(&ok);
+        if (drawing == iconDrawings().end() || !ok || size <= 0) {
             return usage();
         }
-        save(picture_maker::drawElephant(size), args[2]);
+        save(drawing->second(size), args[3]);
         return 0;
     }
     return usage();
