@@ -12,8 +12,7 @@
 #include "browser/file_browser.h"
 #include "engine/pass.h"
 #include "platform/posix_file_operations.h"
-#include "resources/pointing_hand.h"
-#include "resources/resource_paths.h"
+#include "resources/scaled_icons.h"
 #include "windows/form1_busy_cursor.h"
 #include "windows/form1_pass_inputs.h"
 #include "windows/form1_picture.h"
@@ -22,6 +21,7 @@
 #include "windows/form4.h"
 #include "windows/japanese_font.h"
 #include "windows/qt_message_box.h"
+#include "windows/screen_pictures.h"
 #include "windows/twips.h"
 
 namespace windows {
@@ -77,7 +77,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     : QWidget(parent), m_fileOperations(std::make_unique<platform::PosixFileOperations>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
-    setWindowIcon(QIcon(resources::kProgramIcon));
+    setWindowIcon(resources::programIcon());
     setFont(labelFont(kDefaultPointSize));
     move(kWindowPosition);
     resize(kClientSize);
@@ -122,8 +122,8 @@ void Form1::createControls(const std::string& startFolder) {
                        twipsRect(5400, 5040, 1335, 375));
 
     m_Image1 = place(new ClickablePicture(this), "Image1", twipsRect(6960, 4080, 480, 480));
-    m_Image1->setPixmap(QPixmap(resources::kSmiley));
-    m_Image1->setCursor(resources::pointingHandCursor());
+    showIconForScreen(m_Image1, resources::smileyIcon());
+    usePointingHandForScreen(m_Image1);
 }
 
 void Form1::createNameFields() {

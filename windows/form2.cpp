@@ -1,11 +1,11 @@
 #include "windows/form2.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 
 #include "resources/resource_paths.h"
+#include "resources/scaled_icons.h"
 #include "windows/twips.h"
 
 namespace windows {
@@ -32,7 +32,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("簡易ヘルプ"));
-    setWindowIcon(QIcon(resources::kHelpIcon));
+    setWindowIcon(resources::helpIcon());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

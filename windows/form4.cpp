@@ -1,14 +1,13 @@
 #include "windows/form4.h"
 
-#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 
-#include "resources/resource_paths.h"
+#include "resources/scaled_icons.h"
 #include "windows/japanese_font.h"
+#include "windows/screen_pictures.h"
 #include "windows/twips.h"
 
 namespace windows {
@@ -42,7 +41,7 @@ Form4::Form4(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose);
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowIcon(QIcon(resources::kProgramIcon));
+    setWindowIcon(resources::programIcon());
     setFont(labelFont(kDefaultPointSize));
     move(kWindowPosition);
     setFixedSize(kClientSize);
@@ -54,7 +53,7 @@ void Form4::createControls() {
     m_Image1 = new QLabel(this);
     m_Image1->setObjectName(QStringLiteral("Image1"));
     m_Image1->setGeometry(twipsRect(240, 240, 480, 480));
-    m_Image1->setPixmap(QPixmap(resources::kProgramIcon));
+    showIconForScreen(m_Image1, resources::programIcon());
 
     m_Label1 = label(this, QStringLiteral("Label1"), twipsRect(960, 240, 3135, 375),
                      QStringLiteral("ズラリオ"));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "resources/scaled_icons.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
@@ -24,6 +25,10 @@ std::string startFolder() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
+    // Every window without an icon of its own, the message boxes too, shows the program's.
+    QApplication::setWindowIcon(resources::programIcon());
     windows::installJapaneseFontSubstitutes();
     // The program takes no arguments of its own.
     windows::Form1 form1(startFolder());

@@ -1,0 +1,70 @@
+#include "windows/screen_pictures.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+#include <utility>
+
+#include "resources/pointing_hand.h"
+#include "resources/scaled_icons.h"
+
+namespace windows {
+
+namespace {
+
+class DevicePixelRatioWatch final : public QObject {
+public:
+    DevicePixelRatioWatch(QWidget* widget, std::function<void(qreal)> apply)
+        : QObject(widget), m_widget(widget), m_apply(std::move(apply)) {
+        update();
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            case QEvent::DevicePixelRatioChange:
+#endif
+                update();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void update() {
+        const qreal ratio = m_widget->devicePixelRatioF();
+        if (ratio != m_applied) {
+            m_applied = ratio;
+            m_apply(ratio);
+        }
+    }
+
+    QWidget* m_widget;
+    std::function<void(qreal)> m_apply;
+    qreal m_applied = 0;
+};
+
+}  // namespace
+
+void followDevicePixelRatio(QWidget* widget, std::function<void(qreal)> apply) {
+    new DevicePixelRatioWatch(widget, std::move(apply));
+}
+
+void showIconForScreen(QLabel* label, const QIcon& icon) {
+    followDevicePixelRatio(label, [label, icon](qreal ratio) {
+        label->setPixmap(resources::iconPicture(icon, ratio));
+    });
+}
+
+void usePointingHandForScreen(QWidget* widget) {
+    followDevicePixelRatio(
+        widget, [widget](qreal ratio) { widget->setCursor(resources::pointingHandCursor(ratio)); });
+}
+
+}  // namespace windows
