@@ -1,7 +1,9 @@
 // How fast the renaming pass numbers files, against the programs a user would otherwise run on
 // the same files, measured side by side in one run on one file system:
 //
-//   pass_bench [folder] [runs]     (under /tmp, 5 runs of each side unless told)
+//   pass_bench [folder] [runs] [small|large|literal|memory ...]
+//
+// (under /tmp, 5 runs of each side and every case unless told).
 //
 // Every side runs `runs` times on freshly made files, alternating with its peer, after a flush
 // of the file system; the figures are medians. The page cache is left as it is: both sides find
@@ -54,11 +56,14 @@ void printRow(const std::string& what, double ours, const std::string& peer, dou
     std::fflush(stdout);
 }
 
-// Medians of every side, run in turn `runs` times so that a slow spell of the disk falls on all.
+// Medians of every side, run in turn `runs` times so that a slow spell of the disk falls on all,
+// forwards and backwards by turns so that no side always follows the same one (what the one
+// before left to the kernel to tidy up, freed pages or a journal, is paid by whoever comes next).
 std::vector<double> medians(const Settings& settings, const std::vector<Side>& sides) {
     std::vector<std::vector<double>> times(sides.size());
     for (int run = 0; run < settings.runs; ++run) {
-        for (std::size_t side = 0; side < sides.size(); ++side) {
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const std::size_t side = run % 2 == 0 ? turn : sides.size() - 1 - turn;
             const ScratchFolder folder(settings.base);
             times[side].push_back(sides[side](folder));
         }
@@ -276,19 +281,31 @@ int main(int argc, char** argv) {
         if (argc > 2) {
             settings.runs = std::max(1, std::atoi(argv[2]));
         }
+        const std::vector<std::string> only(argv + std::min(argc, 3), argv + argc);
+        auto wanted = [&](const char* name) {
+            return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+        };
         std::printf("Renaming pass on %s (file system %s), median of %d runs per side\n",
                     settings.base.c_str(), bench::fileSystemType(settings.base).c_str(),
                     settings.runs);
-        std::printf("10,000 files of 4 KiB:\n");
-        manySmallFilesKept(settings);
-        manySmallFilesMoved(settings);
-        std::printf("One file of 1 GiB:\n");
-        oneLargeFile(settings);
-        std::printf("The literal copy, flush, delete:\n");
-        literalOrder(settings);
-        std::printf("Peak memory in a fresh process:\n");
-        passMemory(settings, true);
-        passMemory(settings, false);
+        if (wanted("small")) {
+            std::printf("10,000 files of 4 KiB:\n");
+            manySmallFilesKept(settings);
+            manySmallFilesMoved(settings);
+        }
+        if (wanted("large")) {
+            std::printf("One file of 1 GiB:\n");
+            oneLargeFile(settings);
+        }
+        if (wanted("literal")) {
+            std::printf("The literal copy, flush, delete:\n");
+            literalOrder(settings);
+        }
+        if (wanted("memory")) {
+            std::printf("Peak memory in a fresh process:\n");
+            passMemory(settings, true);
+            passMemory(settings, false);
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pass_bench: %s\n", error.what());
