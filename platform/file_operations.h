@@ -31,10 +31,12 @@ public:
 
     /// Leaves the state that copyFile then deleteFile leaves: `targetName` holding every byte and
     /// attribute of `sourceName`, and `sourceName` gone. Done as one no-replace rename where that
-    /// is the same; otherwise (a read-only source, a source with other hard links, a file system
-    /// that cannot rename without replacing) as copy, flush to disk, delete. Fails as copyFile
+    /// is the same; otherwise (a read-only source, a source with other hard links, a source the
+    /// file system will not let be moved, such as an immutable one, a file system that cannot
+    /// rename without replacing) as copy, flush to disk, delete. Fails as copyFile
     /// and deleteFile fail; a failure of the copy leaves everything as it was, a failure of the
-    /// delete (a read-only source: kPathFileAccessError) leaves both names.
+    /// delete (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied)
+    /// leaves both names.
     virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
                                 const std::string& targetName) = 0;
 };

@@ -18,16 +18,24 @@ RenameOutcome renameNoReplace(int dirFd, const std::string& from, const std::str
     if (errno == EINVAL || errno == ENOSYS) {
         return RenameOutcome::kUnsupported;
     }
+    if (errno == EPERM) {
+        return RenameOutcome::kNotPermitted;
+    }
     throw errnoError(errno, "rename");
 }
 
 void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string& to,
                           bool& noReplaceRename) {
     if (noReplaceRename) {
-        if (renameNoReplace(dirFd, from, to) == RenameOutcome::kRenamed) {
-            return;
+        switch (renameNoReplace(dirFd, from, to)) {
+            case RenameOutcome::kRenamed:
+                return;
+            case RenameOutcome::kNotPermitted:
+                throw errnoError(EPERM, "copy: naming the copy");
+            case RenameOutcome::kUnsupported:
+                noReplaceRename = false;
+                break;
         }
-        noReplaceRename = false;
     }
     if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) == 0) {
         // The copy is complete under its name; should the temporary name outlive this, it is

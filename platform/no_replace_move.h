@@ -8,6 +8,9 @@ namespace platform {
 enum class RenameOutcome {
     kRenamed,
     kUnsupported,  ///< the file system cannot rename without replacing; nothing was changed
+    /// The file may not be moved, though it may be readable: it is immutable or append-only, or
+    /// it sits in a sticky folder and belongs to another user (EPERM). Nothing was changed.
+    kNotPermitted,
 };
 
 /// Renames `from` to `to` inside the folder open as `dirFd` with renameat2(RENAME_NOREPLACE).

@@ -116,10 +116,17 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     const bool renameIsTheSame = capabilities.noReplaceRename && !isReadOnly(source) &&
                                  !unreadable && (S_ISLNK(source.st_mode) || source.st_nlink == 1);
     if (renameIsTheSame) {
-        if (renameNoReplace(dirFd.get(), sourceName, targetName) == RenameOutcome::kRenamed) {
-            return;
+        switch (renameNoReplace(dirFd.get(), sourceName, targetName)) {
+            case RenameOutcome::kRenamed:
+                return;
+            case RenameOutcome::kUnsupported:
+                capabilities.noReplaceRename = false;
+                break;
+            case RenameOutcome::kNotPermitted:
+                // A file that may not be moved may still be copied; its delete then refuses,
+                // and both names stay, as after a copy and a refused delete.
+                break;
         }
-        capabilities.noReplaceRename = false;
     }
     // The old file goes only once its copy cannot be lost to a power cut.
     copyEntry(dirFd.get(), sourceName, targetName, Durability::kFlushed);
