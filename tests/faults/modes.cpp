@@ -6,14 +6,13 @@
 
 namespace faults {
 
-void prepare(Mode mode, testing_support::ListInputs& inputs,
-             const testing_support::TempFolder& folder, const std::string& links) {
+void prepare(Mode mode, testing_support::ListInputs& inputs, const std::string& links) {
     inputs.keep = mode == Mode::kKeep;
     if (mode != Mode::kMoveLinked) {
         return;
     }
     for (const std::string& name : inputs.names) {
-        if (::link(folder.pathOf(name).c_str(), (links + "/" + name).c_str()) != 0) {
+        if (::link((inputs.folder + "/" + name).c_str(), (links + "/" + name).c_str()) != 0) {
             throw std::runtime_error("cannot link " + name);
         }
     }

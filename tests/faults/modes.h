@@ -3,7 +3,6 @@
 #include <string>
 
 #include "pass_fixture.h"
-#include "temp_folder.h"
 
 namespace faults {
 
@@ -25,9 +24,8 @@ inline const char* nameOf(Mode mode) {
     return "";
 }
 
-/// Sets the keep option for `mode`; for kMoveLinked gives every named file of `folder` a
-/// second hard link in `links`, a folder of the same file system outside the pass's folder.
-void prepare(Mode mode, testing_support::ListInputs& inputs,
-             const testing_support::TempFolder& folder, const std::string& links);
+/// Sets the keep option for `mode`; for kMoveLinked gives every listed file a second hard link
+/// in `links`, a folder of the same file system outside the pass's folder.
+void prepare(Mode mode, testing_support::ListInputs& inputs, const std::string& links);
 
 }  // namespace faults

@@ -52,7 +52,7 @@ void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit
         before[name] = bytes;
     }
     inputs.selectAll();
-    faults::prepare(run.mode, inputs, folder, links.path());
+    faults::prepare(run.mode, inputs, links.path());
     platform::PosixFileOperations files;
     const Limit lifted = limit();
     checks.expect(lifted.resource >= 0, "the limit to be set");

@@ -50,7 +50,7 @@ TEST(Sizes, EveryFileArrivesWholeHoweverItIsCopied) {
                 }
             }
             inputs.selectAll();
-            faults::prepare(mode, inputs, folder, links.path());
+            faults::prepare(mode, inputs, links.path());
             platform::PosixFileOperations files(set.allowed);
 
             EXPECT_TRUE(runPass(inputs, files).finished());
@@ -97,7 +97,7 @@ TEST(Sizes, ASparseFilePast2GiBIsCopiedWholeAndStaysSparse) {
             inputs.folder = folder.path();
             inputs.names = {"big"};
             inputs.selectAll();
-            faults::prepare(mode, inputs, folder, links.path());
+            faults::prepare(mode, inputs, links.path());
             platform::PosixFileOperations files(set.allowed);
 
             EXPECT_TRUE(runPass(inputs, files).finished());

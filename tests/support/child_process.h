@@ -53,10 +53,13 @@ constexpr unsigned kOrdinaryUser = 65534;
 /// privileges left. The body returns how many of its checks failed, or kCannotSetUp.
 ChildOutcome asOrdinaryUser(const std::function<int()>& body);
 
-/// Passes the current test when the child passed, skips it when the child could not be made.
-inline void expectChildPassed(ChildOutcome outcome) {
+/// Passes the current test when the child passed, skips it when the child could not be made,
+/// saying what it would have needed.
+inline void expectChildPassed(
+    ChildOutcome outcome,
+    const char* needs = "needs root and a machine that lets it mount, or give root up") {
     if (outcome == ChildOutcome::kNotPossible) {
-        GTEST_SKIP() << "needs root and a machine that lets it mount, or give root up";
+        GTEST_SKIP() << "SKIPPED, NOT RUN: " << needs;
     }
     EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
 }

@@ -1,0 +1,213 @@
+// File systems that fail for real: full, read-only, and holding a file that refuses deletion.
+// Each case runs in a child with its own mount namespace, so its mounts go with it.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "child_process.h"
+#include "modes.h"
+#include "pass_fixture.h"
+#include "pass_run.h"
+#include "platform/posix_file_operations.h"
+#include "platform/unique_fd.h"
+#include "system_program.h"
+#include "temp_folder.h"
+#include "whole_files.h"
+
+namespace {
+
+using faults::Mode;
+using testing_support::ChildChecks;
+using testing_support::Contents;
+using testing_support::inPrivateMountNamespace;
+using testing_support::kCannotSetUp;
+using testing_support::ListInputs;
+using testing_support::patternBytes;
+using testing_support::TempFolder;
+
+constexpr char kNeedsMount[] =
+    "needs root and a private mount namespace (unshare -m) to mount a tmpfs or a bind mount";
+constexpr char kNeedsLoop[] =
+    "needs root, a private mount namespace, loop devices and mkfs.ext4 to make an ext4 image";
+
+// A file system mounted at `root`: the pass's folder "work" holding `files` in list order, and
+// "links" for the second hard links of Mode::kMoveLinked.
+struct MountedFolder {
+    const TempFolder& root;
+    Mode mode;
+    ListInputs inputs;
+    Contents before;
+
+    MountedFolder(const TempFolder& at, Mode m,
+                  const std::vector<std::pair<std::string, std::string>>& files)
+        : root(at), mode(m) {
+        root.makeFolder("work");
+        root.makeFolder("links");
+        inputs.folder = root.pathOf("work");
+        for (const auto& [name, bytes] : files) {
+            root.write("work/" + name, bytes);
+            inputs.names.push_back(name);
+            before[name] = bytes;
+        }
+        inputs.selectAll();
+        faults::prepare(mode, inputs, root.pathOf("links"));
+    }
+
+    // What the folder holds when the pass has done its first `done` files and touched no other.
+    Contents afterFirst(size_t done) const {
+        Contents expected;
+        for (size_t i = 0; i < inputs.names.size(); ++i) {
+            const std::string& name = inputs.names[i];
+            if (i < done) {
+                expected[std::to_string(i + 1) + ".jpg"] = before.at(name);
+            }
+            if (i >= done || mode == Mode::kKeep) {
+                expected[name] = before.at(name);
+            }
+        }
+        return expected;
+    }
+
+    // Checks the folder is whole and the pass stopped right after a file it finished.
+    size_t checkStopped(ChildChecks& checks) const {
+        const Contents after = root.contents("work");
+        for (const std::string& problem : faults::wholenessProblems(
+                 before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
+            checks.expect(false, problem.c_str());
+        }
+        size_t done = 0;
+        while (after.contains(std::to_string(done + 1) + ".jpg")) {
+            ++done;
+        }
+        checks.expect(after == afterFirst(done), "the files after the failing one untouched");
+        return done;
+    }
+};
+
+std::vector<std::pair<std::string, std::string>> filesOf(size_t count, size_t size) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t i = 0; i < count; ++i) {
+        files.emplace_back("f" + std::to_string(i), patternBytes(size + i).substr(i));
+    }
+    return files;
+}
+
+TEST(MountedFaults, AFullFileSystemStopsThePassAtTheFileThatDoesNotFit) {
+    for (const Mode mode : faults::kModes) {
+        SCOPED_TRACE(faults::nameOf(mode));
+        TempFolder root;
+        testing_support::expectChildPassed(
+            inPrivateMountNamespace([&] {
+                // Five files of 300 KiB leave room for about one more.
+                if (::mount("tmpfs", root.path().c_str(), "tmpfs", 0, "size=2m") != 0) {
+                    return kCannotSetUp;
+                }
+                ChildChecks checks;
+                checks.setCase(faults::nameOf(mode));
+                const MountedFolder mounted(root, mode, filesOf(5, 300 * 1024));
+                platform::PosixFileOperations files;
+
+                const faults::PassRun run = faults::runPass(mounted.inputs, files);
+
+                const size_t done = mounted.checkStopped(checks);
+                if (mode == Mode::kMove) {
+                    // One rename needs no room.
+                    checks.expect(run.finished() && done == 5, "every file moved");
+                } else {
+                    checks.expect(run.failed(), "the general failure message");
+                    checks.expect(done >= 1 && done < 5, "the pass to stop part way");
+                }
+                return checks.failures();
+            }),
+            kNeedsMount);
+    }
+}
+
+TEST(MountedFaults, AReadOnlyFileSystemStopsThePassBeforeAnyChange) {
+    for (const Mode mode : faults::kModes) {
+        SCOPED_TRACE(faults::nameOf(mode));
+        TempFolder root;
+        const MountedFolder mounted(root, mode, filesOf(3, 1000));
+        testing_support::expectChildPassed(
+            inPrivateMountNamespace([&] {
+                const char* path = root.path().c_str();
+                if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0 ||
+                    ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                        0) {
+                    return kCannotSetUp;
+                }
+                ChildChecks checks;
+                checks.setCase(faults::nameOf(mode));
+                platform::PosixFileOperations files;
+
+                checks.expect(faults::runPass(mounted.inputs, files).failed(),
+                              "the general failure message");
+
+                checks.expect(mounted.checkStopped(checks) == 0, "no file done");
+                return checks.failures();
+            }),
+            kNeedsMount);
+    }
+}
+
+bool setAttribute(const std::string& path, int flag) {
+    const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    int flags = 0;
+    return fd.valid() && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           ::ioctl(fd.get(), FS_IOC_SETFLAGS, (flags |= flag, &flags)) == 0;
+}
+
+// An immutable or append-only old file cannot be deleted, nor moved, yet it can be read: as for
+// a read-only file, its copy is made and its delete fails.
+TEST(MountedFaults, AnOldFileThatRefusesDeletionIsCopiedAndKept) {
+    struct Attribute {
+        const char* name;
+        int flag;
+    };
+    for (const Attribute& attribute :
+         {Attribute{"immutable", FS_IMMUTABLE_FL}, Attribute{"append-only", FS_APPEND_FL}}) {
+        for (const Mode mode : faults::kModes) {
+            const std::string name = std::string(attribute.name) + ", " + faults::nameOf(mode);
+            SCOPED_TRACE(name);
+            TempFolder images;
+            TempFolder root;
+            testing_support::expectChildPassed(
+                inPrivateMountNamespace([&] {
+                    if (!faults::mountLoopImage("ext4", images.pathOf("ext4.img"), 16,
+                                                root.path())) {
+                        return kCannotSetUp;
+                    }
+                    ChildChecks checks;
+                    checks.setCase(name.c_str());
+                    const MountedFolder mounted(root, mode, filesOf(3, 5000));
+                    checks.expect(setAttribute(root.pathOf("work/f1"), attribute.flag),
+                                  "the attribute to be set");
+                    platform::PosixFileOperations files;
+
+                    const faults::PassRun run = faults::runPass(mounted.inputs, files);
+
+                    Contents expected = mounted.afterFirst(mode == Mode::kKeep ? 3 : 2);
+                    if (mode == Mode::kKeep) {
+                        checks.expect(run.finished(), "the pass to finish");
+                    } else {
+                        checks.expect(run.failed(), "the general failure message");
+                        expected["f1"] = mounted.before.at("f1");
+                    }
+                    checks.expect(root.contents("work") == expected,
+                                  "the refused file copied and kept, the next one untouched");
+                    setAttribute(root.pathOf("work/f1"), 0);
+                    ::umount(root.path().c_str());
+                    return checks.failures();
+                }),
+                kNeedsLoop);
+        }
+    }
+}
+
+}  // namespace
