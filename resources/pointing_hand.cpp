@@ -16,7 +16,7 @@ bool hotSpotIsInDevicePixels() {
 }  // namespace
 
 QCursor pointingHandCursor(qreal devicePixelRatio) {
-    const QPixmap hand = iconPicture(pointingHandIcon(), devicePixelRatio);
+    const QPixmap hand = pointingHandIcon().picture(devicePixelRatio);
     const QPoint hotSpot = hotSpotIsInDevicePixels()
                                ? (QPointF(kPointingHandHotSpot) * hand.devicePixelRatio()).toPoint()
                                : kPointingHandHotSpot;

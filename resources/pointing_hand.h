@@ -11,7 +11,7 @@ constexpr QPoint kPointingHandHotSpot{6, 0};
 
 /// The pointing-hand mouse cursor for a screen of `devicePixelRatio`, with its hot spot on the
 /// fingertip: the hand-drawn 32 x 32 cursor at a ratio of 1, and above that the hand drawn with
-/// as many more pixels (scaled_icons.h, iconPicture), so it stays the same size on the screen
+/// as many more pixels (scaled_icons.h), so it stays the same size on the screen
 /// and sharp. Needs a QGuiApplication.
 QCursor pointingHandCursor(qreal devicePixelRatio = 1);
 

@@ -1,7 +1,6 @@
 #include "resources/scaled_icons.h"
 
-#include <initializer_list>
-#include <utility>
+#include <QImage>
 
 #include "resources/resource_paths.h"
 
@@ -9,56 +8,66 @@ namespace resources {
 
 namespace {
 
-QIcon iconOf(std::initializer_list<std::pair<int, QString>> drawings) {
-    QIcon icon;
-    for (const auto& [size, path] : drawings) {
-        icon.addFile(path, QSize(size, size));
-    }
-    return icon;
+/// The drawing at `path` with a ratio of 1: Qt gives a file named "@2x" a ratio of 2 of its own,
+/// which would make a 64 x 64 drawing count as a 32 x 32 one.
+QPixmap load(const QString& path) {
+    QImage image(path);
+    image.setDevicePixelRatio(1);
+    return QPixmap::fromImage(image);
 }
 
 }  // namespace
 
-QIcon programIcon() {
-    return iconOf(
-        {{32, kProgramIcon}, {64, kProgramIcon2x}, {128, kProgramIcon128}, {256, kProgramIcon256}});
-}
+IconDrawings::IconDrawings(std::initializer_list<Drawing> drawings) : m_drawings(drawings) {}
 
-QIcon helpIcon() {
-    return iconOf({{32, kHelpIcon}, {64, kHelpIcon2x}, {128, kHelpIcon128}, {256, kHelpIcon256}});
-}
-
-QIcon smileyIcon() {
-    return iconOf({{32, kSmiley}, {64, kSmiley2x}});
-}
-
-QIcon pointingHandIcon() {
-    return iconOf({{32, kPointingHand}, {64, kPointingHand2x}});
-}
-
-QPixmap iconPicture(const QIcon& icon, qreal devicePixelRatio) {
-    // Every drawing is asked for at a ratio of 1, at its own size, so that QIcon hands it over
-    // as it was drawn; its own choice for fractional ratios takes the drawing below, blurred.
-    if (!(devicePixelRatio > 1)) {
-        return icon.pixmap(kIconSize, 1.0);
+QIcon IconDrawings::icon() const {
+    QIcon icon;
+    for (const Drawing& drawing : m_drawings) {
+        icon.addPixmap(load(drawing.path));
     }
-    const int wanted = qRound(kIconSize.width() * devicePixelRatio);
+    return icon;
+}
+
+QPixmap IconDrawings::picture(qreal devicePixelRatio) const {
+    const int wanted =
+        devicePixelRatio > 1 ? qRound(kIconSize.width() * devicePixelRatio) : kIconSize.width();
     // The smallest drawing that is large enough, else the largest there is.
-    QSize chosen;
-    for (const QSize& size : icon.availableSizes()) {
-        const bool better = chosen.width() < wanted
-                                ? size.width() > chosen.width()
-                                : size.width() >= wanted && size.width() < chosen.width();
-        if (chosen.isEmpty() || better) {
-            chosen = size;
+    const Drawing* chosen = nullptr;
+    for (const Drawing& drawing : m_drawings) {
+        const bool better =
+            chosen == nullptr ||
+            (chosen->size < wanted ? drawing.size > chosen->size
+                                   : drawing.size >= wanted && drawing.size < chosen->size);
+        if (better) {
+            chosen = &drawing;
         }
     }
-    QPixmap picture = icon.pixmap(chosen, 1.0);
+    if (chosen == nullptr) {
+        return {};
+    }
+    QPixmap picture = load(chosen->path);
     if (picture.width() != wanted) {
         picture = picture.scaled(wanted, wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     picture.setDevicePixelRatio(static_cast<qreal>(wanted) / kIconSize.width());
     return picture;
+}
+
+IconDrawings programIcon() {
+    return {
+        {32, kProgramIcon}, {64, kProgramIcon2x}, {128, kProgramIcon128}, {256, kProgramIcon256}};
+}
+
+IconDrawings helpIcon() {
+    return {{32, kHelpIcon}, {64, kHelpIcon2x}, {128, kHelpIcon128}, {256, kHelpIcon256}};
+}
+
+IconDrawings smileyIcon() {
+    return {{32, kSmiley}, {64, kSmiley2x}};
+}
+
+IconDrawings pointingHandIcon() {
+    return {{32, kPointingHand}, {64, kPointingHand2x}};
 }
 
 }  // namespace resources

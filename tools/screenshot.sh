@@ -1,11 +1,39 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window as a user sees it while numbering a holiday's photos, on a
-# virtual X display with the Japanese font installed:
-#   tools/screenshot.sh [OUT.png]      (default: docs/form1.png)
+# Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
+# photos, on a virtual X display with the Japanese font installed:
+#   tools/screenshot.sh [--window main|help|about] [OUT.png]
+# main (the default) is the main window filled in, saved to docs/form1.png unless OUT is given;
+# help and about are the help window and the About box, opened from it by a click on Simple Help
+# or on the smiley (docs/form2.png, docs/form4.png). QT_SCALE_FACTOR=2 takes the windows as a
+# screen of twice the density shows them; the virtual screen grows with the factor, so that they
+# fit on it. ZURARIO_BUILD_DIR names the build folder (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "${1:-$root/docs/form1.png}")
+which=main
+if [ "${1:-}" = --window ]; then
+    which=${2:?"screenshot: --window takes main, help or about"}
+    shift 2
+fi
+case "$which" in
+    main) default_out=$root/docs/form1.png ;;
+    help) default_out=$root/docs/form2.png ;;
+    about) default_out=$root/docs/form4.png ;;
+    *)
+        echo "screenshot: --window takes main, help or about, not $which" >&2
+        exit 2
+        ;;
+esac
+out=$(realpath -m "${1:-$default_out}")
 dir=${ZURARIO_BUILD_DIR:-$root/build}
+
+# A 1024 x 768 desktop at the given scale, in whole pixels.
+scale=${QT_SCALE_FACTOR:-1}
+if ! screen=$(awk -v s="$scale" 'BEGIN {
+        if (s !~ /^[0-9]*\.?[0-9]+$/ || s + 0 <= 0) exit 1
+        printf "%dx%d", int(1024 * s + 0.999), int(768 * s + 0.999) }'); then
+    echo "screenshot: QT_SCALE_FACTOR=$scale is not a positive number" >&2
+    exit 2
+fi
 
 bash "$root/tools/setup.sh"
 if ! fc-list :lang=ja family | grep -q .; then
@@ -29,8 +57,8 @@ echo "map" >"$photos/地図.gif"
 echo "notes" >"$photos/メモ.txt"
 mkdir -p "$(dirname "$out")"
 
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$dir/windows/window_shot" "$photos" "$out" --type jpg \
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
+    "$dir/windows/window_shot" "$photos" "$out" --window "$which" --type jpg \
     --select IMG_0413.jpg --select IMG_0414.jpg --select IMG_0415.jpg --select IMG_0417.jpg \
     --before 京都 --start 001 --ext jpg
 echo "screenshot: $out"

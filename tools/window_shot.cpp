@@ -1,9 +1,11 @@
 // window_shot: opens the main window on a folder, fills it in as a user would, and saves what
-// the screen shows of it as a PNG. Run it on a real X display (tools/screenshot.sh uses Xvfb).
-// It clicks and types into the controls, so the window goes through what it does for a user.
+// the screen shows of it, or of the help window or the About box opened from it, as a PNG. Run
+// it on a real X display (tools/screenshot.sh uses Xvfb). It clicks and types into the controls,
+// so the windows go through what they do for a user: the help window is opened by a click on
+// Simple Help, the About box by a click on the smiley.
 //
-//   window_shot FOLDER OUT.png [--select NAME]... [--type TEXT] [--before TEXT] [--start TEXT]
-//               [--after TEXT] [--ext TEXT] [--no-keep]
+//   window_shot FOLDER OUT.png [--window main|help|about] [--select NAME]... [--type TEXT]
+//               [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT] [--no-keep]
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +64,35 @@ void typeInto(QLineEdit* box, const QString& text) {
     }
 }
 
+/// The top-level window named `name` once it is open.
+QWidget* openWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    std::fprintf(stderr, "window_shot: no %s opened\n", qPrintable(name));
+    std::exit(1);
+}
+
+/// The window to take, after clicking what opens it as a user would.
+QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
+    if (which == QLatin1String("help")) {
+        QTest::mouseClick(control<QPushButton>(form1, "Command3"), Qt::LeftButton);
+        return openWindow(QStringLiteral("Form2"));
+    }
+    if (which == QLatin1String("about")) {
+        QTest::mouseClick(control<QWidget>(form1, "Image1"), Qt::LeftButton);
+        return openWindow(QStringLiteral("Form4"));
+    }
+    if (which != QLatin1String("main")) {
+        std::fprintf(stderr, "window_shot: --window takes main, help or about, not %s\n",
+                     qPrintable(which));
+        std::exit(2);
+    }
+    return &form1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,7 +110,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption after("after", "the text after the number", "text");
     const QCommandLineOption ext("ext", "the extension", "text");
     const QCommandLineOption noKeep("no-keep", "untick the keep option");
-    parser.addOptions({select, type, before, start, after, ext, noKeep});
+    const QCommandLineOption window("window", "the window to take: main, help or about", "which",
+                                    "main");
+    parser.addOptions({select, type, before, start, after, ext, noKeep, window});
     parser.process(app);
     if (parser.positionalArguments().size() != 2) {
         parser.showHelp(2);
@@ -103,12 +137,13 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(control<QCheckBox>(form1, "Check1"), Qt::LeftButton);
     }
     file1->setFocus();
+    QWidget* shot = windowToShoot(form1, parser.value(window));
 
     // Wait until the window is on the screen and has been painted, then take what the screen
     // shows, as a person looking at it would see it.
     QElapsedTimer waited;
     waited.start();
-    while (form1.windowHandle() == nullptr || !form1.windowHandle()->isExposed()) {
+    while (shot->windowHandle() == nullptr || !shot->windowHandle()->isExposed()) {
         if (waited.elapsed() > 10000) {
             std::fprintf(stderr, "window_shot: the window never appeared\n");
             return 1;
@@ -117,8 +152,8 @@ int main(int argc, char* argv[]) {
     }
     int status = 0;
     QTimer::singleShot(500, [&] {
-        const QPixmap shot = form1.screen()->grabWindow(form1.winId());
-        if (shot.isNull() || !shot.save(png, "PNG")) {
+        const QPixmap picture = shot->screen()->grabWindow(shot->winId());
+        if (picture.isNull() || !picture.save(png, "PNG")) {
             std::fprintf(stderr, "window_shot: could not save %s\n", qPrintable(png));
             status = 1;
         }

@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
     // Every window without an icon of its own, the message boxes too, shows the program's.
-    QApplication::setWindowIcon(resources::programIcon());
+    QApplication::setWindowIcon(resources::programIcon().icon());
     windows::installJapaneseFontSubstitutes();
     // The program takes no arguments of its own.
     windows::Form1 form1(startFolder());

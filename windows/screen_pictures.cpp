@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "resources/pointing_hand.h"
-#include "resources/scaled_icons.h"
 
 namespace windows {
 
@@ -56,10 +55,9 @@ void followDevicePixelRatio(QWidget* widget, std::function<void(qreal)> apply) {
     new DevicePixelRatioWatch(widget, std::move(apply));
 }
 
-void showIconForScreen(QLabel* label, const QIcon& icon) {
-    followDevicePixelRatio(label, [label, icon](qreal ratio) {
-        label->setPixmap(resources::iconPicture(icon, ratio));
-    });
+void showIconForScreen(QLabel* label, const resources::IconDrawings& icon) {
+    followDevicePixelRatio(label,
+                           [label, icon](qreal ratio) { label->setPixmap(icon.picture(ratio)); });
 }
 
 void usePointingHandForScreen(QWidget* widget) {

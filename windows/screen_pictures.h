@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QIcon>
 #include <functional>
+#include "resources/scaled_icons.h"
 
 class QLabel;
 class QWidget;
@@ -15,9 +15,9 @@ namespace windows {
 void followDevicePixelRatio(QWidget* widget, std::function<void(qreal)> apply);
 
 /// Makes `label` show `icon` as a 32 x 32 picture in the pixels of the label's screen
-/// (resources::iconPicture): the hand-drawn icon on an ordinary screen, its larger drawing on a
-/// denser one, never a small picture enlarged.
-void showIconForScreen(QLabel* label, const QIcon& icon);
+/// (resources::IconDrawings::picture): the hand-drawn icon on an ordinary screen, its larger
+/// drawing on a denser one, never a small picture enlarged.
+void showIconForScreen(QLabel* label, const resources::IconDrawings& icon);
 
 /// Gives `widget` the pointing-hand mouse cursor drawn for the widget's screen.
 void usePointingHandForScreen(QWidget* widget);
