@@ -1,7 +1,6 @@
 #include "browser/folder_list.h"
 
 #include <QKeyEvent>
-#include <QStyle>
 
 #include "browser/folder_indent_delegate.h"
 #include "browser/folder_list_model.h"
@@ -17,10 +16,7 @@ constexpr int kIndent = 12;
 }  // namespace
 
 FolderList::FolderList(platform::FolderListing& listing, QWidget* parent)
-    : QListView(parent),
-      m_listing(listing),
-      m_model(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                  style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
+    : QListView(parent), m_listing(listing), m_model(new FolderListModel(this)) {
     setModel(m_model);
     setItemDelegate(new FolderIndentDelegate(kIndent, this));
     setSelectionMode(QAbstractItemView::SingleSelection);

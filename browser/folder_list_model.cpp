@@ -5,10 +5,7 @@
 
 namespace browser {
 
-FolderListModel::FolderListModel(QIcon openIcon, QIcon closedIcon, QObject* parent)
-    : QAbstractListModel(parent),
-      m_openIcon(std::move(openIcon)),
-      m_closedIcon(std::move(closedIcon)) {}
+FolderListModel::FolderListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void FolderListModel::setFolders(std::vector<std::string> chain,
                                  std::vector<std::string> subFolderNames) {
@@ -52,12 +49,21 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             return decodedName(pathAt(index.row()));
         case Qt::DecorationRole:
-            return inChain ? m_openIcon : m_closedIcon;
+            return icon(inChain ? FolderLook::Open : FolderLook::Closed);
         case kDepthRole:
             return inChain ? index.row() : currentRow() + 1;
         default:
             return {};
     }
+}
+
+const QIcon& FolderListModel::icon(FolderLook look) const {
+    // Drawn at the first row that shows it, which comes after the window is on the screen.
+    QIcon& icon = look == FolderLook::Open ? m_openIcon : m_closedIcon;
+    if (icon.isNull()) {
+        icon = folderIcon(look);
+    }
+    return icon;
 }
 
 }  // namespace browser

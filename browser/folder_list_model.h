@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "browser/folder_icons.h"
+
 namespace browser {
 
 /// The rows of the folder list: the chain from the root down to the current folder, then the
-/// current folder's sub-folders. Each row knows its path and how deep it is drawn.
+/// current folder's sub-folders. Each row knows its path and how deep it is drawn, and shows an
+/// open folder (the chain) or a closed one (the sub-folders), drawn when first shown.
 class FolderListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     /// Depth of a row, for the indenting delegate.
     static constexpr int kDepthRole = Qt::UserRole + 1;
 
-    FolderListModel(QIcon openIcon, QIcon closedIcon, QObject* parent = nullptr);
+    explicit FolderListModel(QObject* parent = nullptr);
 
     /// Shows `chain` (root first, each an absolute path) and the sub-folders `subFolderNames`
     /// (bare raw names, in the order to show) of its last folder.
@@ -32,8 +35,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QIcon m_openIcon;
-    QIcon m_closedIcon;
+    const QIcon& icon(FolderLook look) const;
+
+    mutable QIcon m_openIcon;
+    mutable QIcon m_closedIcon;
     std::vector<std::string> m_chain;
     std::vector<std::string> m_subFolderNames;
     std::vector<QString> m_shown;

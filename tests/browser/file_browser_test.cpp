@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "browser/file_browser.h"
+#include "browser/folder_icons.h"
 #include "browser/folder_list_model.h"
 #include "platform/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
@@ -322,6 +323,15 @@ private slots:
         QCOMPARE(iconKey(0), iconKey(1));
         QCOMPARE(iconKey(2), iconKey(3));
         QVERIFY(iconKey(1) != iconKey(2));
+        const auto shown = [&](int row) {
+            const QIcon icon = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+            return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const auto drawn = [](browser::FolderLook look) {
+            return browser::drawFolder(look, 1).convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(shown(1), drawn(browser::FolderLook::Open));
+        QCOMPARE(shown(2), drawn(browser::FolderLook::Closed));
         QCOMPARE(dir1->currentIndex().row(), 1);
     }
 
