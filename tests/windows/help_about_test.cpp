@@ -72,6 +72,15 @@ void HelpAboutTest::pictures_data() {
     QTest::newRow("smiley") << resources::kSmiley << QSize(32, 32) << false;
     QTest::newRow("pointing hand") << resources::kPointingHand << QSize(32, 32) << false;
     QTest::newRow("help icon") << resources::kHelpIcon << QSize(32, 32) << false;
+    // The same icons drawn larger, for denser screens and for the windows' icons.
+    QTest::newRow("program icon 2x") << resources::kProgramIcon2x << QSize(64, 64) << false;
+    QTest::newRow("program icon 128") << resources::kProgramIcon128 << QSize(128, 128) << false;
+    QTest::newRow("program icon 256") << resources::kProgramIcon256 << QSize(256, 256) << false;
+    QTest::newRow("smiley 2x") << resources::kSmiley2x << QSize(64, 64) << false;
+    QTest::newRow("pointing hand 2x") << resources::kPointingHand2x << QSize(64, 64) << false;
+    QTest::newRow("help icon 2x") << resources::kHelpIcon2x << QSize(64, 64) << false;
+    QTest::newRow("help icon 128") << resources::kHelpIcon128 << QSize(128, 128) << false;
+    QTest::newRow("help icon 256") << resources::kHelpIcon256 << QSize(256, 256) << false;
     QTest::newRow("help window picture")
         << resources::kHelpWindowPicture << QSize(504, 391) << true;
     QTest::newRow("help steps picture") << resources::kHelpStepsPicture << QSize(213, 481) << true;
