@@ -12,6 +12,7 @@
 #include "modes.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
+#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 #include "whole_files.h"
@@ -40,6 +41,19 @@ struct Limit {
     rlimit before{};
 };
 
+// UndefinedBehaviorSanitizer needs a pipe of its own the first time it checks the type behind a
+// virtual call; a pass that selects nothing, and a delete of a name that is not there, let it
+// check every type the pass will meet while descriptors are still to be had.
+void warmUp(const ListInputs& inputs, platform::FileOperations& files) {
+    ListInputs nothingSelected = inputs;
+    nothingSelected.selected.assign(inputs.names.size(), false);
+    faults::runPass(nothingSelected, files);
+    try {
+        files.deleteFile(inputs.folder, "not there");
+    } catch (const platform::PlatformError&) {
+    }
+}
+
 void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit()>& limit) {
     TempFolder folder;
     TempFolder links;
@@ -54,6 +68,7 @@ void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit
     inputs.selectAll();
     faults::prepare(run.mode, inputs, links.path());
     platform::PosixFileOperations files;
+    warmUp(inputs, files);
     const Limit lifted = limit();
     checks.expect(lifted.resource >= 0, "the limit to be set");
 
