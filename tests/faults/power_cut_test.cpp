@@ -1,6 +1,7 @@
 // A power cut right after a pass returns: the file system is shut down at once without writing
 // its log (xfs_io -x -c shutdown), then mounted again. Every file must be whole under its old
-// name or its new one; where the old file was deleted, its copy must have survived.
+// name or its new one; where the old file was deleted, its copy must have survived. A pass on the
+// file system while it is down meets EIO and shows the device message.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -76,6 +77,16 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
         ::umount(root.path().c_str());
         return kCannotSetUp;
     }
+    // A file system that has gone away answers EIO, which is the device message's.
+    ListInputs again = inputs;
+    again.names = {"1.jpg"};
+    again.selectAll();
+    again.keep = true;
+    faults::PassRun gone = faults::runPass(again, files);
+    checks.expect(
+        gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable} &&
+            gone.refreshes == 0,
+        "the device message from the shut down file system");
     checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
     checks.expect(faults::remountLoopImage(image, root.path()), "the image to mount again");
 
