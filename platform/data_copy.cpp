@@ -2,6 +2,7 @@
 
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,16 @@ bool isUnsupported(int e) {
 
 [[noreturn]] void throwShrunk() {
     throw PlatformError(kPathFileAccessError, "copy: the source shrank while it was copied");
+}
+
+// Writing past the process's file size limit (ulimit -f) raises SIGXFSZ, which ends the
+// program unless it ignores the signal; a copy that cannot fit fails before it writes anything.
+void requireWithinSizeLimit(off_t size) {
+    rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur) {
+        throw errnoError(EFBIG, "copy: larger than this process may write");
+    }
 }
 
 // A file whose blocks cover all its bytes has no holes, and looking for them would cost two
@@ -151,6 +162,7 @@ DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMet
     if (size <= 0) {
         return first;
     }
+    requireWithinSizeLimit(size);
     DataCopyMethod method = first;
     DataCopyMethod next = first;
     if (first == DataCopyMethod::kClone) {

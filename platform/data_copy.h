@@ -19,8 +19,10 @@ enum class DataCopyMethod {
 /// or written at either descriptor's file offset (the source's may move while holes are sought).
 /// Returns the method to try first next time on the same file system: slower than `first` only
 /// when the file system said it cannot do `first` at all.
-/// Throws PlatformError on a failure to read or write, and (kPathFileAccessError) when the
-/// source ends before `source.st_size` bytes, that is when it shrinks while it is copied.
+/// Throws PlatformError on a failure to read or write; kDiskFull, before writing anything, when
+/// the copy would be larger than the process may write (RLIMIT_FSIZE); and kPathFileAccessError
+/// when the source ends before `source.st_size` bytes, that is when it shrinks while it is
+/// copied.
 DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first);
 
 }  // namespace platform

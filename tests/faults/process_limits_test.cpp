@@ -145,28 +145,32 @@ TEST(ProcessLimits, AFileTooLargeForTheLimitStopsThePassAtThatFile) {
     constexpr rlim_t kLimit = 64 * 1024;
     const std::string atLimit = patternBytes(kLimit);
     const std::string tooLarge = patternBytes(kLimit + 1);
-    for (const Mode mode : faults::kModes) {
-        const std::string name = faults::nameOf(mode);
-        SCOPED_TRACE(name);
-        LimitedRun run{mode, {{"a", atLimit}, {"b", tooLarge}, {"c", "small"}}, false, {}};
-        if (mode == Mode::kMove) {
-            // A rename writes no data, so the limit never comes into it.
-            run.finishes = true;
-            run.expected = {{"1.jpg", atLimit}, {"2.jpg", tooLarge}, {"3.jpg", "small"}};
-        } else {
-            run.expected = {{"1.jpg", atLimit}, {"b", tooLarge}, {"c", "small"}};
-            if (mode == Mode::kKeep) {
-                run.expected["a"] = atLimit;
+    // A write past the limit raises SIGXFSZ, which ends a program that does not ignore it; either
+    // way the copy fails as a full disk does and the program lives on.
+    for (const bool ignoreSignal : {false, true}) {
+        for (const Mode mode : faults::kModes) {
+            const std::string name = std::string(faults::nameOf(mode)) +
+                                     (ignoreSignal ? ", SIGXFSZ ignored" : ", SIGXFSZ by default");
+            SCOPED_TRACE(name);
+            LimitedRun run{mode, {{"a", atLimit}, {"b", tooLarge}, {"c", "small"}}, false, {}};
+            if (mode == Mode::kMove) {
+                // A rename writes no data, so the limit never comes into it.
+                run.finishes = true;
+                run.expected = {{"1.jpg", atLimit}, {"2.jpg", tooLarge}, {"3.jpg", "small"}};
+            } else {
+                run.expected = {{"1.jpg", atLimit}, {"b", tooLarge}, {"c", "small"}};
+                if (mode == Mode::kKeep) {
+                    run.expected["a"] = atLimit;
+                }
             }
+            testing_support::expectChildPassed(testing_support::inChildProcess([&] {
+                ChildChecks checks;
+                checks.setCase(name.c_str());
+                ::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+                check(checks, run, [&] { return setLimit(RLIMIT_FSIZE, kLimit); });
+                return checks.failures();
+            }));
         }
-        testing_support::expectChildPassed(testing_support::inChildProcess([&] {
-            ChildChecks checks;
-            checks.setCase(name.c_str());
-            // Ignored, the signal turns into EFBIG from the write that passes the limit.
-            ::signal(SIGXFSZ, SIG_IGN);
-            check(checks, run, [&] { return setLimit(RLIMIT_FSIZE, kLimit); });
-            return checks.failures();
-        }));
     }
 }
 
