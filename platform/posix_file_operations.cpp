@@ -154,8 +154,7 @@ void PosixFileOperations::copyEntry(int dirFd, const std::string& sourceName,
         throw errnoError(errno, "copy: opening the source");
     }
     requireAbsent(dirFd, targetName);
-    copySymlink(dirFd, sourceName, source, targetName,
-                capabilitiesFor(source.st_dev).noReplaceRename);
+    copySymlink(dirFd, sourceName, source, targetName);
     if (durability == Durability::kFlushed) {
         syncFolderWithNewName(dirFd, targetName);
     }

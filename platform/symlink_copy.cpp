@@ -8,15 +8,11 @@
 #include <climits>
 
 #include "platform/attribute_copy.h"
-#include "platform/hidden_name.h"
-#include "platform/no_replace_move.h"
 #include "platform/platform_error.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int kNameAttempts = 100;
 
 std::string readLink(int dirFd, const std::string& name, const struct stat& source) {
     // Some file systems report a size of 0 for links; a link that changed may have grown.
@@ -34,48 +30,22 @@ std::string readLink(int dirFd, const std::string& name, const struct stat& sour
     }
 }
 
-std::string makeHiddenLink(int dirFd, const std::string& contents) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = hiddenTemporaryName();
-        if (::symlinkat(contents.c_str(), dirFd, name.c_str()) == 0) {
-            return name;
-        }
-        if (errno != EEXIST) {
-            throw errnoError(errno, "copy: creating the link");
-        }
-    }
-    throw errnoError(EEXIST, "copy: no free temporary name");
-}
-
-// Removes the temporary link unless it has been moved to its name.
-class TemporaryLink {
-public:
-    TemporaryLink(int dirFd, std::string name) : m_dirFd(dirFd), m_name(std::move(name)) {}
-    ~TemporaryLink() {
-        if (!m_name.empty()) {
-            ::unlinkat(m_dirFd, m_name.c_str(), 0);
-        }
-    }
-    TemporaryLink(const TemporaryLink&) = delete;
-    TemporaryLink& operator=(const TemporaryLink&) = delete;
-
-    const std::string& name() const { return m_name; }
-    void release() { m_name.clear(); }
-
-private:
-    int m_dirFd;
-    std::string m_name;
-};
-
 }  // namespace
 
 void copySymlink(int dirFd, const std::string& sourceName, const struct stat& source,
-                 const std::string& targetName, bool& noReplaceRename) {
+                 const std::string& targetName) {
     const std::string contents = readLink(dirFd, sourceName, source);
-    TemporaryLink link(dirFd, makeHiddenLink(dirFd, contents));
-    copyLinkAttributes(dirFd, link.name(), source);
-    moveTemporaryInPlace(dirFd, link.name(), targetName, noReplaceRename);
-    link.release();
+    // A link is made whole in one step and never replaces anything, so it needs no temporary
+    // that a crash could leave behind.
+    if (::symlinkat(contents.c_str(), dirFd, targetName.c_str()) != 0) {
+        throw errnoError(errno, "copy: creating the link");
+    }
+    try {
+        copyLinkAttributes(dirFd, targetName, source);
+    } catch (const PlatformError&) {
+        ::unlinkat(dirFd, targetName.c_str(), 0);
+        throw;
+    }
 }
 
 }  // namespace platform

@@ -7,11 +7,10 @@
 namespace platform {
 
 /// Copies the symbolic link `sourceName` (whose lstat is `source`) in the folder open as
-/// `dirFd` as a new link `targetName` to the same place, with the link's owner where allowed
-/// and its times. The link is made complete under a hidden temporary name and then moved to
-/// `targetName` without replacing anything (see moveTemporaryInPlace, which may clear
-/// `noReplaceRename`). Throws PlatformError; a failure removes the temporary.
+/// `dirFd` as a new link `targetName` to the same place, then gives it the link's owner where
+/// allowed and its times. The new link appears whole at once, never replacing anything there
+/// (kFileAlreadyExists). Throws PlatformError; a failure after the link was made removes it.
 void copySymlink(int dirFd, const std::string& sourceName, const struct stat& source,
-                 const std::string& targetName, bool& noReplaceRename);
+                 const std::string& targetName);
 
 }  // namespace platform
