@@ -82,12 +82,18 @@ private:
     int m_out = -1;
 };
 
-// Small files with a larger one now and then, so that some kills land in the middle of a copy.
+// Small files with a larger one now and then, so that some kills land in the middle of a copy,
+// and links to files among them, as the file list shows those too.
 Contents makeFiles(const TempFolder& folder, int count) {
     Contents files;
     for (int i = 0; i < count; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%03d", i);
+        if (i % 10 == 3) {
+            folder.makeLink(name, "f000");
+            files[name] = std::string(testing_support::kLinkMark) + "f000";
+            continue;
+        }
         const size_t size = i % 20 == 7 ? 256 * 1024 : 4096 + static_cast<size_t>(i);
         files[name] = patternBytes(size + static_cast<size_t>(i)).substr(static_cast<size_t>(i));
         folder.write(name, files[name]);
