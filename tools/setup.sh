@@ -16,7 +16,7 @@ packages=(
     # the start-up benchmark watches the X display for the first window
     libxcb1-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed
-    e2fsprogs xfsprogs bindfs util-linux
+    e2fsprogs xfsprogs bindfs util-linux mount
     # benchmark peers
     rename coreutils
     # packaging
