@@ -5,9 +5,9 @@
 //
 // (under /tmp, 5 runs of each side and every case unless told).
 //
-// Every side runs `runs` times on freshly made files, alternating with its peer, after a flush
-// of the file system; the figures are medians. The page cache is left as it is: both sides find
-// their sources freshly written.
+// After one uncounted round, every side runs `runs` times on freshly made files, taking turns
+// with its peer, each after a flush of the file system; the figures are medians. The page cache
+// is left as it is: both sides find their sources freshly written.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -59,13 +59,18 @@ void printRow(const std::string& what, double ours, const std::string& peer, dou
 // Medians of every side, run in turn `runs` times so that a slow spell of the disk falls on all,
 // forwards and backwards by turns so that no side always follows the same one (what the one
 // before left to the kernel to tidy up, freed pages or a journal, is paid by whoever comes next).
+// A first round, not counted, warms up what the first run of a case would otherwise pay alone:
+// on a tmpfs the first 1 GiB copy after the source was written takes half as long again.
 std::vector<double> medians(const Settings& settings, const std::vector<Side>& sides) {
     std::vector<std::vector<double>> times(sides.size());
-    for (int run = 0; run < settings.runs; ++run) {
+    for (int run = -1; run < settings.runs; ++run) {
         for (std::size_t turn = 0; turn < sides.size(); ++turn) {
-            const std::size_t side = run % 2 == 0 ? turn : sides.size() - 1 - turn;
+            const std::size_t side = run % 2 != 0 ? turn : sides.size() - 1 - turn;
             const ScratchFolder folder(settings.base);
-            times[side].push_back(sides[side](folder));
+            const double seconds = sides[side](folder);
+            if (run >= 0) {
+                times[side].push_back(seconds);
+            }
         }
     }
     std::vector<double> result;
@@ -83,6 +88,14 @@ void expectCount(const std::string& folder, const std::string& prefix, int count
     }
 }
 
+// Every copy whole: file `index` of `from` under `nameOfCopy(index)` in `to`, for 1 to `count`.
+void expectCopies(const std::string& from, const std::string& to, int count,
+                  std::string (*nameOfCopy)(int)) {
+    for (int index = 1; index <= count; ++index) {
+        bench::expectSameBytes(from + "/" + bench::sourceName(index), to + "/" + nameOfCopy(index));
+    }
+}
+
 std::string freshSources(const ScratchFolder& folder, int count, long long size) {
     const std::string source = folder.makeSubfolder("src");
     bench::writeFiles(source, count, size);
@@ -95,6 +108,7 @@ void manySmallFilesKept(const Settings& settings) {
         const std::string source = freshSources(folder, kManyFiles, kSmallFile);
         const double seconds = bench::PassRequest(source, kManyFiles, true).run();
         expectCount(source, "n", kManyFiles);
+        expectCopies(source, source, kManyFiles, bench::targetName);
         return seconds;
     };
     const Side cp = [](const ScratchFolder& folder) {
@@ -102,6 +116,7 @@ void manySmallFilesKept(const Settings& settings) {
         const std::string target = folder.makeSubfolder("dst");
         const double seconds = bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/");
         expectCount(target, "f", kManyFiles);
+        expectCopies(folder.path() + "/src", target, kManyFiles, bench::sourceName);
         return seconds;
     };
     const std::vector<double> m = medians(settings, {pass, cp});
@@ -155,6 +170,7 @@ void oneLargeFile(const Settings& settings) {
     const std::string copy = source + "/" + bench::targetName(1);
     const std::string original = source + "/" + bench::sourceName(1);
     auto removeCopy = [&] {
+        bench::expectSameBytes(original, copy);
         if (::unlink(copy.c_str()) != 0) {
             throw std::runtime_error("the copy was not made: " + copy + ": " +
                                      std::strerror(errno));
@@ -214,6 +230,7 @@ void literalOrder(const Settings& settings) {
         const double seconds = bench::PassRequest(source, kLinkedFiles, false).run();
         expectCount(source, "n", kLinkedFiles);
         expectCount(source, "f", 0);
+        expectCopies(folder.path() + "/links", source, kLinkedFiles, bench::targetName);
         return seconds;
     };
     const Side cpSyncRm = [](const ScratchFolder& folder) {
@@ -223,6 +240,7 @@ void literalOrder(const Settings& settings) {
             bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/ && sync && rm src/*");
         expectCount(target, "f", kLinkedFiles);
         expectCount(source, "f", 0);
+        expectCopies(folder.path() + "/links", target, kLinkedFiles, bench::sourceName);
         return seconds;
     };
     const std::vector<double> m = medians(settings, {pass, cpSyncRm});

@@ -192,6 +192,34 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+void expectSameBytes(const std::string& path, const std::string& copy) {
+    const int first = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int second = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> a(kWriteBlock);
+    std::vector<char> b(kWriteBlock);
+    bool same = first >= 0 && second >= 0;
+    while (same) {
+        const ssize_t n = ::read(first, a.data(), a.size());
+        // A block at a time from both, so a short read must be matched by the same short read.
+        const ssize_t m = n > 0 ? ::read(second, b.data(), static_cast<std::size_t>(n))
+                                : ::read(second, b.data(), 1);
+        same =
+            n == m && n >= 0 && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) == 0;
+        if (n <= 0) {
+            break;
+        }
+    }
+    if (first >= 0) {
+        ::close(first);
+    }
+    if (second >= 0) {
+        ::close(second);
+    }
+    if (!same) {
+        throw std::runtime_error(copy + " does not hold the bytes of " + path);
+    }
+}
+
 int countNames(const std::string& folder, const std::string& prefix) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
