@@ -95,6 +95,22 @@ double timeRefresh(browser::FileBrowser& browser) {
     return millisecondsSince(start);
 }
 
+/// One refresh after a file has come into the folder or gone from it, so that the names differ
+/// from the last read's and are sorted afresh.
+double timeRefreshAfterChange(browser::FileBrowser& browser, const std::string& folder, int round) {
+    const std::string extra = folder + "/added_by_round.txt";
+    if (round % 2 == 0) {
+        const int fd = ::open(extra.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            throw std::runtime_error("cannot create " + extra);
+        }
+        ::close(fd);
+    } else {
+        ::unlink(extra.c_str());
+    }
+    return timeRefresh(browser);
+}
+
 /// One key typed into the file-type box, until the file list has been read and painted again.
 double timeKey(browser::FileBrowser& browser, Qt::Key key, char text) {
     QLineEdit* edit = browser.combo1()->lineEdit();
@@ -128,13 +144,17 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     std::vector<double> refresh;
+    std::vector<double> unchanged;
     std::vector<double> ls;
     timeLs(folder);  // warm the caches for both
     timeRefresh(browser);
     for (int round = 0; round < kRounds; ++round) {
         ls.push_back(timeLs(folder));
-        refresh.push_back(timeRefresh(browser));
+        refresh.push_back(timeRefreshAfterChange(browser, folder, round));
+        unchanged.push_back(timeRefresh(browser));
     }
+    // An odd number of rounds leaves the extra file in the folder: take it out again.
+    timeRefreshAfterChange(browser, folder, 1);
 
     // Select the text, then type over it: j, p, g, back to nothing, then "ALL FILE" again,
     // whose last key shows every file.
@@ -158,6 +178,7 @@ int main(int argc, char** argv) {
     const double worstKey = *std::max_element(keys.begin(), keys.end());
     std::printf("folder of %d files, %d rounds, medians\n", count, kRounds);
     std::printf("  file list refresh (read, filter, sort, show): %8.2f ms\n", refreshMedian);
+    std::printf("  the same, folder unchanged since the last:    %8.2f ms\n", median(unchanged));
     std::printf("  ls -1 -f:                                     %8.2f ms\n", lsMedian);
     std::printf("  ratio: %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "met" : "MISSED");
     std::printf("  file-type keystroke: median %.2f ms, worst %.2f ms (target < 100) %s\n",

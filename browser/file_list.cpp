@@ -1,7 +1,6 @@
 #include "browser/file_list.h"
 
 #include "browser/file_list_model.h"
-#include "browser/name_order.h"
 #include "browser/wildcard.h"
 
 namespace browser {
@@ -28,7 +27,7 @@ std::string FileList::name(int index) const {
     if (index < 0 || index >= count()) {
         return {};
     }
-    return m_model->names()[std::size_t(index)];
+    return m_model->name(index);
 }
 
 bool FileList::isSelected(int index) const {
@@ -62,8 +61,12 @@ void FileList::setFolderAndPattern(const std::string& folder, const QString& pat
     const Wildcard wildcard(pattern);
     // Read first: a failure must leave everything as it was.
     std::vector<platform::FileEntry> files = m_listing.files(folder);
-    m_model->setNames(wildcard.valid() ? visibleNamesInOrder(std::move(files), &wildcard)
-                                       : std::vector<std::string>());
+    // Each read counts, but a folder that has not changed since the last one needs no new sort.
+    if (m_sorted == nullptr || !m_sorted->sameAs(files)) {
+        m_sorted = std::make_shared<const SortedNames>(std::move(files));
+    }
+    m_model->setRows(
+        m_sorted, wildcard.valid() ? m_sorted->matching(&wildcard) : std::vector<std::uint32_t>());
     m_folder = folder;
     m_pattern = pattern;
     m_patternValid = wildcard.valid();

@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "platform/folder_listing.h"
@@ -9,6 +10,7 @@
 namespace browser {
 
 class FileListModel;
+class SortedNames;
 
 /// File1: the bare names of a folder's files that match a wildcard pattern, sorted without
 /// regard to case (names equal that way are ordered by their raw bytes), hidden files left out;
@@ -48,6 +50,8 @@ public:
 private:
     platform::FolderListing& m_listing;
     FileListModel* m_model;
+    /// The names of the last read, in order, for the next read to reuse while they last.
+    std::shared_ptr<const SortedNames> m_sorted;
     std::string m_folder;
     QString m_pattern;
     bool m_patternValid = true;

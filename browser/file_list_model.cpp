@@ -6,22 +6,28 @@ namespace browser {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void FileListModel::setNames(std::vector<std::string> names) {
+void FileListModel::setRows(std::shared_ptr<const SortedNames> names,
+                            std::vector<std::uint32_t> positions) {
     beginResetModel();
     m_names = std::move(names);
+    m_positions = std::move(positions);
     endResetModel();
 }
 
+const std::string& FileListModel::name(int row) const {
+    return m_names->name(m_positions[std::size_t(row)]);
+}
+
 int FileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_names.size());
+    return parent.isValid() ? 0 : int(m_positions.size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(m_names.size())) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return decodedName(m_names[std::size_t(index.row())]);
+        return decodedName(name(index.row()));
     }
     return {};
 }

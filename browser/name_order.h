@@ -20,8 +20,7 @@ QString foldedName(const QString& name);
 QString decodedName(const std::string& raw);
 
 /// The names of `entries` (platform::FileEntry or platform::FolderEntry) that are not hidden
-/// and, when `wildcard` is given, match it, in the lists' order. Built for folders of a hundred
-/// thousand names: the keys live in one buffer and are compared by a prefix first.
+/// and, when `wildcard` is given, match it, in the lists' order (a SortedNames used once).
 template <typename Entry>
 std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard);
 

@@ -67,6 +67,11 @@ Wildcard::Wildcard(const QString& pattern) {
             tail = Tail::Dot;
             body.chop(1);
         }
+        // Stars alone match any run of characters; with ".*" after them, names with a dot
+        // match the whole and names without one the stars.
+        const bool onlyStars = !body.isEmpty() && body.count(u'*') == body.size();
+        m_matchesEverything =
+            m_matchesEverything || (onlyStars && (tail == Tail::Plain || tail == Tail::DotStar));
         m_alternatives.push_back(Alternative{std::move(whole), std::move(body), tail});
     }
 }

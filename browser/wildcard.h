@@ -22,6 +22,8 @@ public:
 
     /// Whether a name matches, given as its key (browser::foldedName of the decoded name).
     bool matches(QStringView foldedName) const;
+    /// Whether every name matches ("*.*", "*"), so that a list need not ask name by name.
+    bool matchesEverything() const { return m_matchesEverything; }
 
 private:
     enum class Tail { Plain, DotStar, Dot };
@@ -33,6 +35,7 @@ private:
 
     std::vector<Alternative> m_alternatives;
     bool m_valid = true;
+    bool m_matchesEverything = false;
 };
 
 /// Whether `name` matches `pattern` with "*" and "?" alone, over whole characters.

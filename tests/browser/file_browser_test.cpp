@@ -205,6 +205,36 @@ private slots:
         QVERIFY(selectedRows(*m_browser->file1()).empty());
     }
 
+    void refreshOfAnUnchangedFolderStillLeavesNothingSelected() {
+        TempTree tree;
+        tree.file("a");
+        tree.file("b");
+        open({{"/", {}}}, tree.path());
+        clickRow(1);
+        m_browser->refreshFileList();
+        QCOMPARE(namesOf(*m_browser->file1()), (Names{"a", "b"}));
+        QVERIFY(selectedRows(*m_browser->file1()).empty());
+    }
+
+    void refreshShowsAFolderThatChangedButKeptItsSize() {
+        TempTree tree;
+        for (const char* name : {"a", "B", "c"}) {
+            tree.file(name);
+        }
+        open({{"/", {}}}, tree.path());
+        tree.remove("B");
+        tree.file("0");
+        m_browser->refreshFileList();
+        QCOMPARE(namesOf(*m_browser->file1()), (Names{"0", "a", "c"}));
+        typeFileType(QStringLiteral("x"));
+        QVERIFY(namesOf(*m_browser->file1()).empty());
+        tree.remove("c");
+        tree.file("d.x");
+        m_browser->combo1()->setEditText(QStringLiteral("ALL FILE"));
+        m_browser->Combo1_Change();
+        QCOMPARE(namesOf(*m_browser->file1()), (Names{"0", "a", "d.x"}));
+    }
+
     void refreshOfAFolderThatCannotBeReadThrows() {
         TempTree tree;
         tree.file("a");

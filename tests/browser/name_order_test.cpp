@@ -68,6 +68,19 @@ TEST(NameOrder, AgreesWithQtsCaseInsensitiveCompare) {
         "z",
         "\xC3\xBF",
         "\xC5\xB8",
+        // Sorted by their first sixteen characters first: names alike that far, and names
+        // with a character past U+00FF early on.
+        "photo_0001_long_name_a",
+        "PHOTO_0001_LONG_NAME_B",
+        "photo_0001_long_name_",
+        "\xC3\xBFz",
+        "\xC3\xBF"
+        "a",
+        "x\xC4\x80"
+        "b",
+        "x\xC4\x81"
+        "a",
+        "x\xC4\x81",
     };
     for (const std::string& a : raws) {
         for (const std::string& b : raws) {

@@ -78,6 +78,22 @@ TEST(Wildcard, MatchesByThePlatformsRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " against " + c.name);
         EXPECT_EQ(matches(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.expected);
+        // A list skips the matching for such a pattern: that must never let a name through
+        // that the pattern refuses.
+        if (Wildcard(QString::fromUtf8(c.pattern)).matchesEverything()) {
+            EXPECT_TRUE(c.expected);
+        }
+    }
+}
+
+TEST(Wildcard, SaysWhenItMatchesEveryName) {
+    for (const char* pattern : {"*.*", "*", "**.*", "*.jpg;*.*"}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_TRUE(Wildcard(QString::fromUtf8(pattern)).matchesEverything());
+    }
+    for (const char* pattern : {"*.", "*.jpg", "?*", "", ".*", "*.*x", "*a*", "*.a/b"}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_FALSE(Wildcard(QString::fromUtf8(pattern)).matchesEverything());
     }
 }
 
