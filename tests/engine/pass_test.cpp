@@ -67,6 +67,17 @@ private:
     int m_copies = 0;
 };
 
+// Files x and y, holding "X" and "Y", listed and both selected.
+ListInputs bothOfTwoFiles(const TempFolder& folder) {
+    folder.write("x", "X");
+    folder.write("y", "Y");
+    ListInputs inputs;
+    inputs.folder = folder.path();
+    inputs.names = {"x", "y"};
+    inputs.select({0, 1});
+    return inputs;
+}
+
 class PassTest : public testing::Test {
 protected:
     // Files a.jpg to e.jpg holding "A" to "E", listed in that order.
@@ -151,12 +162,7 @@ TEST_F(PassTest, NameBoxesAreJoinedAsTyped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         TempFolder local;
-        local.write("x", "X");
-        local.write("y", "Y");
-        ListInputs in;
-        in.folder = local.path();
-        in.names = {"x", "y"};
-        in.select({0, 1});
+        ListInputs in = bothOfTwoFiles(local);
         in.before = c.before;
         in.start = c.start;
         in.after = c.after;
@@ -311,12 +317,7 @@ TEST_F(PassTest, FailingCopyShowsTheMessageOfItsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errorNumber);
         TempFolder local;
-        local.write("x", "X");
-        local.write("y", "Y");
-        ListInputs in;
-        in.folder = local.path();
-        in.names = {"x", "y"};
-        in.select({0, 1});
+        ListInputs in = bothOfTwoFiles(local);
         in.keep = false;
         FaultyFileOperations faulty;
         faulty.failingCopy = 1;
