@@ -9,18 +9,9 @@ build=$1
 version=$2
 id=org.zurario.Zurario
 
-for tool in dpkg-deb dpkg-shlibdeps "${CPACK:-cpack}"; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-        exit 77
-    fi
-done
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tools=(dpkg-deb dpkg-shlibdeps "${CPACK:-cpack}")
+# shellcheck source=test_prelude.sh
+source "$(dirname "$0")/test_prelude.sh"
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -9,18 +9,9 @@ build=$1
 version=$2
 id=org.zurario.Zurario
 
-for tool in desktop-file-validate appstreamcli file; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-        exit 77
-    fi
-done
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tools=(desktop-file-validate appstreamcli file)
+# shellcheck source=test_prelude.sh
+source "$(dirname "$0")/test_prelude.sh"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

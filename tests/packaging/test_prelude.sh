@@ -1,0 +1,15 @@
+# Sourced by the packaging tests after they set `tools`: skips the test (exit 77) when one of
+# the tools is missing, and gives `fail`, which counts a failure and goes on.
+
+for tool in "${tools[@]}"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        exit 77
+    fi
+done
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
