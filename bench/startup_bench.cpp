@@ -62,7 +62,13 @@ bool waitForMap(xcb_connection_t* connection, Clock::time_point deadline) {
     return false;
 }
 
-Sample measure(xcb_connection_t* connection, const std::string& program,
+struct Program {
+    const char* label;
+    std::string path;
+    const char* argument;  // or nullptr
+};
+
+Sample measure(xcb_connection_t* connection, const Program& program,
                const std::filesystem::path& folder) {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -75,7 +81,8 @@ Sample measure(xcb_connection_t* connection, const std::string& program,
         }
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(program.path.c_str(), program.path.c_str(), program.argument,
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     const bool shown = waitForMap(connection, start + std::chrono::milliseconds(kTimeoutMs));
@@ -93,7 +100,7 @@ Sample measure(xcb_connection_t* connection, const std::string& program,
         fail("wait4 failed");
     }
     if (!shown) {
-        std::fprintf(stderr, "startup_bench: %s showed no window\n", program.c_str());
+        std::fprintf(stderr, "startup_bench: %s showed no window\n", program.label);
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(mapped - start).count(), usage.ru_maxrss};
@@ -135,23 +142,28 @@ int main(int argc, char* argv[]) {
     xcb_flush(connection);
 
     const std::filesystem::path folder = makeFolder();
-    const std::string programs[] = {ZURARIO_PROGRAM, PEER_PROGRAM};
-    std::vector<Sample> samples[2];
-    // One unmeasured start of each first, so that both find the libraries in the page cache.
-    for (const std::string& program : programs) {
+    // The first peer is the one the targets name; the second, for reference, shows what a window
+    // pays for its first line of text, which the empty window never sets up.
+    const Program programs[] = {{"zurario", ZURARIO_PROGRAM, nullptr},
+                                {"minimal Qt window", PEER_PROGRAM, nullptr},
+                                {"  with one caption", PEER_PROGRAM, "--caption"}};
+    constexpr int kPrograms = static_cast<int>(std::size(programs));
+    std::vector<Sample> samples[kPrograms];
+    // One unmeasured start of each first, so that all find the libraries in the page cache.
+    for (const Program& program : programs) {
         measure(connection, program, folder);
     }
     for (int run = 0; run < runs; ++run) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < kPrograms; ++which) {
             samples[which].push_back(measure(connection, programs[which], folder));
         }
     }
     std::filesystem::remove_all(folder);
     xcb_disconnect(connection);
 
-    double startMs[2];
-    long peakKiB[2];
-    for (int which = 0; which < 2; ++which) {
+    double startMs[kPrograms];
+    long peakKiB[kPrograms];
+    for (int which = 0; which < kPrograms; ++which) {
         std::vector<double> times;
         std::vector<long> peaks;
         for (const Sample& sample : samples[which]) {
@@ -163,10 +175,16 @@ int main(int argc, char* argv[]) {
     }
     std::printf("medians of %d runs each\n", runs);
     std::printf("%-22s %14s %14s\n", "", "start to window", "peak memory");
-    std::printf("%-22s %11.1f ms %11ld KiB\n", "zurario", startMs[0], peakKiB[0]);
-    std::printf("%-22s %11.1f ms %11ld KiB\n", "minimal Qt window", startMs[1], peakKiB[1]);
+    for (int which = 0; which < kPrograms; ++which) {
+        std::printf("%-22s %11.1f ms %11ld KiB\n", programs[which].label, startMs[which],
+                    peakKiB[which]);
+    }
     const double timeRatio = startMs[0] / startMs[1];
     const double memoryRatio = static_cast<double>(peakKiB[0]) / static_cast<double>(peakKiB[1]);
-    std::printf("%-22s %14.2f %14.2f   (target <= 1.50 each)\n", "ratio", timeRatio, memoryRatio);
+    std::printf("%-22s %14.2f %14.2f   (target <= 1.50 each)\n", "ratio to the empty window",
+                timeRatio, memoryRatio);
+    std::printf("%-22s %14.2f %14.2f   (for reference)\n", "ratio to one caption",
+                startMs[0] / startMs[2],
+                static_cast<double>(peakKiB[0]) / static_cast<double>(peakKiB[2]));
     return timeRatio <= 1.5 && memoryRatio <= 1.5 ? 0 : 3;
 }
