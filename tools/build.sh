@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: tools/build.sh [normal|sanitize]
+# Configures and builds one build folder, everything or the targets named:
+#   tools/build.sh [normal|sanitize] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
+shift || true
 case "$kind" in
     normal)   dir=build;          flags=() ;;
     sanitize) dir=build-sanitize; flags=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
-    *) echo "usage: tools/build.sh [normal|sanitize]" >&2; exit 2 ;;
+    *) echo "usage: tools/build.sh [normal|sanitize] [TARGET...]" >&2; exit 2 ;;
 esac
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" "${targets[@]}"

@@ -3,5 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
-(cd "$root" && bash tools/build.sh normal)
-exec "$root/build/windows/zurario" "$@"
+# Only the program: the tests and benchmarks are built by tools/test.sh.
+(cd "$root" && bash tools/build.sh normal zurario)
+exec "$root/build/windows/zurario"
