@@ -63,7 +63,7 @@ void Form4::createControls() {
     m_Label3 = label(this, QStringLiteral("Label3"), twipsRect(2160, 720, 1335, 255),
                      QStringLiteral("For Ｗｉｎｄｏｗ９５"));
     m_Label4 = label(this, QStringLiteral("Label4"), twipsRect(960, 960, 2895, 255),
-                     QStringLiteral("このソフトはフリーウェアです"));
+                     QStringLiteral("ファイルに通し番号を付けます"));
 
     m_Command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
