@@ -1,9 +1,17 @@
 #include "browser/file_list.h"
 
 #include "browser/file_list_model.h"
+#include "browser/padded_row_delegate.h"
 #include "browser/wildcard.h"
 
 namespace browser {
+
+namespace {
+
+// Above and below each name, in pixels.
+constexpr int kRowPadding = 1;
+
+}  // namespace
 
 FileList::FileList(platform::FolderListing& listing, QWidget* parent)
     : QListView(parent),
@@ -11,6 +19,7 @@ FileList::FileList(platform::FolderListing& listing, QWidget* parent)
       m_model(new FileListModel(this)),
       m_pattern(QStringLiteral("*.*")) {
     setModel(m_model);
+    setItemDelegate(new PaddedRowDelegate(kRowPadding, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of text: the view need not measure 100,000 of them.

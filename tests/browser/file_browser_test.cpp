@@ -189,6 +189,26 @@ private slots:
         QCOMPARE(selectedRows(*file1), (std::vector<int>{0, 2}));
     }
 
+    void fileRowsLeaveRoomAboveAndBelowTheText() {
+        TempTree tree;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            tree.file(name);
+        }
+        open({{"/", {}}}, tree.path());
+        browser::FileList* file1 = m_browser->file1();
+        QVERIFY(file1->uniformItemSizes());
+        const int textHeight = file1->fontMetrics().height();
+        int top = 0;
+        for (int row = 0; row < file1->count(); ++row) {
+            const QRect rect = file1->visualRect(file1->model()->index(row, 0));
+            // The descenders of one name stay clear of the highlight of the next row.
+            QVERIFY2(rect.height() >= textHeight + 2, qPrintable(QString::number(row)));
+            QVERIFY(rect.height() <= textHeight + 6);
+            QVERIFY(rect.top() >= top);
+            top = rect.bottom() + 1;
+        }
+    }
+
     void refreshLeavesNothingSelected() {
         TempTree tree;
         tree.file("a");
