@@ -59,7 +59,9 @@ void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listin
     m_file1->setObjectName(QStringLiteral("File1"));
     m_combo1 = new QComboBox(frame);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setEditable(true);
+    // Editable through a line edit of our own: setEditable(true) would also build the pop-up
+    // list's frame, which waits until the list is first opened this way.
+    m_combo1->setLineEdit(new QLineEdit(m_combo1));
     m_combo1->addItems(kFileTypes);
     // The text is taken as typed: no completion may rewrite it, and Enter adds no item.
     m_combo1->setCompleter(nullptr);

@@ -131,7 +131,8 @@ void Form1::createNameFields() {
                      twipsRect(255, 4065, 3375, 855));
     m_Text1 = place(new QLineEdit(m_Frame2), "Text1", twipsRect(120, 360, 1095, 300));
     m_Combo2 = place(new QComboBox(m_Frame2), "Combo2", twipsRect(1200, 360, 855, 300));
-    m_Combo2->setEditable(true);
+    // As the file type's box: editable through our own line edit, the pop-up built when opened.
+    m_Combo2->setLineEdit(new QLineEdit(m_Combo2));
     // Typed values are taken as typed: nothing is completed and nothing joins the list.
     m_Combo2->setCompleter(nullptr);
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "resources/scaled_icons.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
@@ -27,11 +26,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
-    // Every window without an icon of its own, the message boxes too, shows the program's.
-    QApplication::setWindowIcon(resources::programIcon().icon());
     windows::installJapaneseFontSubstitutes();
     // The program takes no arguments of its own.
     windows::Form1 form1(startFolder());
+    // Every window without an icon of its own, the message boxes too, shows the program's: the
+    // main window's, whose drawings are then read once.
+    QApplication::setWindowIcon(form1.windowIcon());
     form1.show();
     return QApplication::exec();
 }
