@@ -48,31 +48,6 @@ bool isMounted(const std::string& mountPoint) {
 
 }  // namespace
 
-TempTree::TempTree() {
-    std::string pattern = "/tmp/browser-test-XXXXXX";
-    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    m_path = pattern;
-}
-
-TempTree::~TempTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void TempTree::file(const std::string& relative) const {
-    const int fd = ::open(pathOf(relative).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    check(fd >= 0, "create " + relative);
-    ::close(fd);
-}
-
-void TempTree::folder(const std::string& relative) const {
-    check(::mkdir(pathOf(relative).c_str(), 0755) == 0, "mkdir " + relative);
-}
-
-void TempTree::link(const std::string& relative, const std::string& target) const {
-    check(::symlink(target.c_str(), pathOf(relative).c_str()) == 0, "symlink " + relative);
-}
-
 void TempTree::pipe(const std::string& relative) const {
     check(::mkfifo(pathOf(relative).c_str(), 0644) == 0, "mkfifo " + relative);
 }
