@@ -1,6 +1,8 @@
 #include "resources/scaled_icons.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include "resources/resource_paths.h"
 
@@ -10,8 +12,14 @@ namespace {
 
 /// The drawing at `path` with a ratio of 1: Qt gives a file named "@2x" a ratio of 2 of its own,
 /// which would make a 64 x 64 drawing count as a 32 x 32 one.
+///
+/// The format is named by the file's suffix and not guessed: guessing makes Qt load every image
+/// plug-in installed (GIF, ICO, JPEG and their libraries) just to ask each whether it reads the
+/// file, which triples what the first picture costs before the window can show.
 QPixmap load(const QString& path) {
-    QImage image(path);
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     image.setDevicePixelRatio(1);
     return QPixmap::fromImage(image);
 }
