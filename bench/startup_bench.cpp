@@ -2,7 +2,7 @@
 // and how much memory it needs at its peak, against a minimal Qt Widgets program that shows one
 // empty window, measured alike in the same run on the same X display.
 //
-//   startup_bench [RUNS]      (needs DISPLAY; bench/startup_bench.sh runs it under Xvfb)
+//   startup_bench [RUNS [OTHER_BUILD...]]   (needs DISPLAY; bench/startup_bench.sh runs it under Xvfb)
 //
 // A program's window counts as shown when the X server maps it (a MapNotify on the root window).
 // Its peak memory is its maximum resident set size, taken from wait4 after the program has been
@@ -144,26 +144,31 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path folder = makeFolder();
     // The first peer is the one the targets name; the second, for reference, shows what a window
     // pays for its first line of text, which the empty window never sets up.
-    const Program programs[] = {{"zurario", ZURARIO_PROGRAM, nullptr},
-                                {"minimal Qt window", PEER_PROGRAM, nullptr},
-                                {"  with one caption", PEER_PROGRAM, "--caption"}};
-    constexpr int kPrograms = static_cast<int>(std::size(programs));
-    std::vector<Sample> samples[kPrograms];
+    std::vector<Program> programs = {{"zurario", ZURARIO_PROGRAM, nullptr},
+                                     {"minimal Qt window", PEER_PROGRAM, nullptr},
+                                     {"  with one caption", PEER_PROGRAM, "--caption"}};
+    // Other builds of the program named after the run count (an older one, say) are timed in
+    // the same turns, so that a change can be judged against the same peers in the same run.
+    for (int other = 2; other < argc; ++other) {
+        programs.push_back({argv[other], argv[other], nullptr});
+    }
+    const std::size_t kPrograms = programs.size();
+    std::vector<std::vector<Sample>> samples(kPrograms);
     // One unmeasured start of each first, so that all find the libraries in the page cache.
     for (const Program& program : programs) {
         measure(connection, program, folder);
     }
     for (int run = 0; run < runs; ++run) {
-        for (int which = 0; which < kPrograms; ++which) {
+        for (std::size_t which = 0; which < kPrograms; ++which) {
             samples[which].push_back(measure(connection, programs[which], folder));
         }
     }
     std::filesystem::remove_all(folder);
     xcb_disconnect(connection);
 
-    double startMs[kPrograms];
-    long peakKiB[kPrograms];
-    for (int which = 0; which < kPrograms; ++which) {
+    std::vector<double> startMs(kPrograms);
+    std::vector<long> peakKiB(kPrograms);
+    for (std::size_t which = 0; which < kPrograms; ++which) {
         std::vector<double> times;
         std::vector<long> peaks;
         for (const Sample& sample : samples[which]) {
@@ -175,9 +180,13 @@ int main(int argc, char* argv[]) {
     }
     std::printf("medians of %d runs each\n", runs);
     std::printf("%-22s %14s %14s\n", "", "start to window", "peak memory");
-    for (int which = 0; which < kPrograms; ++which) {
-        std::printf("%-22s %11.1f ms %11ld KiB\n", programs[which].label, startMs[which],
+    for (std::size_t which = 0; which < kPrograms; ++which) {
+        std::printf("%-22s %11.1f ms %11ld KiB", programs[which].label, startMs[which],
                     peakKiB[which]);
+        if (which > 2) {
+            std::printf("   ratio %.2f", startMs[which] / startMs[1]);
+        }
+        std::printf("\n");
     }
     const double timeRatio = startMs[0] / startMs[1];
     const double memoryRatio = static_cast<double>(peakKiB[0]) / static_cast<double>(peakKiB[1]);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and the start-up benchmark, then runs it on a virtual X display:
-#   bench/startup_bench.sh [RUNS]
+#   bench/startup_bench.sh [RUNS [OTHER_BUILD...]]   (other builds of the program, timed in the same turns)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${ZURARIO_BUILD_DIR:-$root/build}
