@@ -28,10 +28,12 @@ QPixmap load(const QString& path) {
 
 IconDrawings::IconDrawings(std::initializer_list<Drawing> drawings) : m_drawings(drawings) {}
 
-QIcon IconDrawings::icon() const {
+QIcon IconDrawings::windowIcon() const {
     QIcon icon;
     for (const Drawing& drawing : m_drawings) {
-        icon.addPixmap(load(drawing.path));
+        if (drawing.size <= 2 * kIconSize.width()) {
+            icon.addPixmap(load(drawing.path));
+        }
     }
     return icon;
 }

@@ -24,9 +24,12 @@ public:
     };
     IconDrawings(std::initializer_list<Drawing> drawings);
 
-    /// Every drawing, as the sizes of one icon: for a window icon, of which the desktop picks the
-    /// size it shows.
-    QIcon icon() const;
+    /// The icon a window carries: the drawings of kIconSize and of twice that, for the title bar
+    /// and the task switcher on an ordinary and on a dense screen. The larger drawings reach the
+    /// desktop through the installed icon theme, which the launcher names; handing them to every
+    /// window as well would have the window wait at its start for their decoding and for a third
+    /// of a megabyte of icon sent to the display server before it can be shown.
+    QIcon windowIcon() const;
 
     /// The icon as a picture of kIconSize logical pixels for a screen of `devicePixelRatio` device
     /// pixels to the logical one. At a ratio of 1 (or less) it is the 32 x 32 hand-drawn icon,

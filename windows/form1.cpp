@@ -77,7 +77,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     : QWidget(parent), m_fileOperations(std::make_unique<platform::PosixFileOperations>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
-    setWindowIcon(resources::programIcon().icon());
+    setWindowIcon(resources::programIcon().windowIcon());
     setFont(labelFont(kDefaultPointSize));
     move(kWindowPosition);
     resize(kClientSize);

@@ -32,7 +32,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("簡易ヘルプ"));
-    setWindowIcon(resources::helpIcon().icon());
+    setWindowIcon(resources::helpIcon().windowIcon());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

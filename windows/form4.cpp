@@ -41,7 +41,7 @@ Form4::Form4(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose);
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowIcon(resources::programIcon().icon());
+    setWindowIcon(resources::programIcon().windowIcon());
     setFont(labelFont(kDefaultPointSize));
     move(kWindowPosition);
     setFixedSize(kClientSize);

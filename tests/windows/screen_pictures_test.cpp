@@ -72,8 +72,8 @@ QScreen* screenNamed(const QString& name) {
 class ScreenPicturesTest : public QObject {
     Q_OBJECT
 private slots:
-    void windowIconsCarryEveryDrawnSize_data();
-    void windowIconsCarryEveryDrawnSize();
+    void windowIconsCarryTheirTwoScreenSizes_data();
+    void windowIconsCarryTheirTwoScreenSizes();
     void largerDrawingsAreTheSamePictures_data();
     void largerDrawingsAreTheSamePictures();
     void pictureForEachDensity_data();
@@ -84,17 +84,19 @@ private slots:
     void picturesFollowTheWindowToAnotherScreen();
 };
 
-void ScreenPicturesTest::windowIconsCarryEveryDrawnSize_data() {
+void ScreenPicturesTest::windowIconsCarryTheirTwoScreenSizes_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("icon32");
-    QTest::newRow("Form1") << "Form1" << resources::kProgramIcon;
-    QTest::newRow("Form2") << "Form2" << resources::kHelpIcon;
-    QTest::newRow("Form4") << "Form4" << resources::kProgramIcon;
+    QTest::addColumn<QString>("icon64");
+    QTest::newRow("Form1") << "Form1" << resources::kProgramIcon << resources::kProgramIcon2x;
+    QTest::newRow("Form2") << "Form2" << resources::kHelpIcon << resources::kHelpIcon2x;
+    QTest::newRow("Form4") << "Form4" << resources::kProgramIcon << resources::kProgramIcon2x;
 }
 
-void ScreenPicturesTest::windowIconsCarryEveryDrawnSize() {
+void ScreenPicturesTest::windowIconsCarryTheirTwoScreenSizes() {
     QFETCH(QString, window);
     QFETCH(QString, icon32);
+    QFETCH(QString, icon64);
     std::unique_ptr<QWidget> form;
     if (window == QLatin1String("Form1")) {
         form = std::make_unique<windows::Form1>(QDir::tempPath().toStdString());
@@ -104,13 +106,13 @@ void ScreenPicturesTest::windowIconsCarryEveryDrawnSize() {
         form = std::make_unique<windows::Form4>();
     }
     const QIcon icon = form->windowIcon();
-    const QList<QSize> expected = {{32, 32}, {64, 64}, {128, 128}, {256, 256}};
+    // The title bar's drawing and its double for a dense screen; the larger drawings are the
+    // installed theme's, not every window's.
+    const QList<QSize> expected = {{32, 32}, {64, 64}};
     QCOMPARE(icon.availableSizes(), expected);
-    for (const QSize& size : expected) {
-        // Each size is a drawing of its own, handed over as drawn, not another one scaled.
-        QCOMPARE(icon.pixmap(size, 1.0).size(), size);
-    }
+    // Each size is a drawing of its own, handed over as drawn, not another one scaled.
     QCOMPARE(argb(icon.pixmap(QSize(32, 32), 1.0)), argb(icon32));
+    QCOMPARE(argb(icon.pixmap(QSize(64, 64), 1.0)), argb(icon64));
 }
 
 void ScreenPicturesTest::largerDrawingsAreTheSamePictures_data() {
