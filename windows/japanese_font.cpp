@@ -1,20 +1,42 @@
 #include "windows/japanese_font.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace windows {
 
+namespace {
+
+// Proportional faces first, as the requested family is proportional.
+const QStringList kSubstitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                  QStringLiteral("Noto Sans CJK JP"),
+                                  QStringLiteral("VL PGothic")};
+
+}  // namespace
+
 void installJapaneseFontSubstitutes() {
-    // Proportional faces first, as the requested family is proportional. Qt skips a substitute
-    // that is not installed, so the list needs no look-up in the font database, which would
-    // cost the start-up a scan of every installed face.
-    QFont::insertSubstitutions(kLabelFontFamily,
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+    QFont::insertSubstitutions(kLabelFontFamily, kSubstitutes);
+}
+
+const QString& labelFontFace() {
+    // Naming the face found here, rather than the family and letting Qt substitute it, spares
+    // every new script in a caption (kana, kanji, Latin) a search of the system's fallback
+    // fonts, which Qt runs for a family it does not find before it tries the substitutes.
+    static const QString face = [] {
+        // The names of the installed families only: no face is opened or scanned for this.
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : QStringList{kLabelFontFamily} + kSubstitutes) {
+            if (installed.contains(family, Qt::CaseInsensitive)) {
+                return family;
+            }
+        }
+        return kLabelFontFamily;
+    }();
+    return face;
 }
 
 QFont labelFont(qreal pointSize, bool bold) {
-    QFont font(kLabelFontFamily);
+    QFont font(labelFontFace());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;

@@ -8,13 +8,16 @@ namespace windows {
 /// The family the window's labels ask for.
 inline const QString kLabelFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
-/// Maps the labels' font family onto an installed Japanese gothic (IPA P Gothic first), so
-/// captions render as Japanese and not as boxes; with none of them installed, the system's own
-/// font matching picks a face for the Japanese text. Call once after
-/// the application object exists.
+/// Maps the labels' font family onto the installed Japanese gothics (IPA P Gothic first), for
+/// any font that names the family. Call once after the application object exists.
 void installJapaneseFontSubstitutes();
 
-/// The labels' font at `pointSize`, bold or not.
+/// The face the labels are drawn in: the labels' family when a face of that name is installed,
+/// else the first of its substitutes that is; with none of them, the family itself, and the
+/// system's own font matching picks a face for the Japanese text. Looked up once.
+const QString& labelFontFace();
+
+/// The labels' font at `pointSize`, bold or not, in labelFontFace().
 QFont labelFont(qreal pointSize, bool bold = false);
 
 }  // namespace windows

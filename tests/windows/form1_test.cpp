@@ -152,9 +152,9 @@ void Form1Test::showsCaptionsItemsAndFonts() {
     }
     QCOMPARE(items, QStringList({"0", "00", "000", "1", "01", "001"}));
 
-    // The label asks for the Japanese gothic and gets an installed face that has Japanese glyphs.
+    // The label is in the labels' face, which has Japanese glyphs.
     const QFont font = find<QLabel>("Label2")->font();
-    QCOMPARE(font.family(), windows::kLabelFontFamily);
+    QCOMPARE(font.family(), windows::labelFontFace());
     QCOMPARE(font.pointSizeF(), 9.75);
     const QString shown = QFontInfo(font).family();
     QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese),

@@ -197,7 +197,7 @@ void HelpAboutTest::form4Window() {
     QVERIFY(!form4.windowIcon().isNull());
 
     auto* label1 = control<QLabel>(form4, "Label1");
-    QCOMPARE(label1->font().family(), windows::kLabelFontFamily);
+    QCOMPARE(label1->font().family(), windows::labelFontFace());
     QCOMPARE(label1->font().pointSizeF(), 12.0);
     QVERIFY(label1->font().bold());
 
