@@ -9,7 +9,7 @@ build=$1
 version=$2
 id=org.zurario.Zurario
 
-tools=(desktop-file-validate appstreamcli file)
+tools=(desktop-file-validate appstreamcli file readelf)
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -18,6 +18,10 @@ trap 'rm -rf "$prefix"' EXIT
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/zurario" ] || fail "no executable bin/zurario"
+# A system package's program finds its libraries by the system's search, never by one of its own.
+if readelf -d "$prefix/bin/zurario" | grep -qE '\((RUNPATH|RPATH)\)'; then
+    fail "bin/zurario carries a library search path"
+fi
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
