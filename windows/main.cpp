@@ -6,6 +6,7 @@
 
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
+#include "windows/session_bus_prefetch.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::string startFolder() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const windows::SessionBusPrefetch sessionBus;
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
     windows::installJapaneseFontSubstitutes();
