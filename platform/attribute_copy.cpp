@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/extended_attribute_copy.h"
 #include "platform/platform_error.h"
 
 namespace platform {
@@ -39,9 +40,10 @@ mode_t keepOwner(const struct stat& from, Chown chown) {
 
 }  // namespace
 
-void copyFileAttributes(int to, const struct stat& from) {
+void copyFileAttributes(int to, int fromFd, const struct stat& from) {
     const mode_t dropped =
         keepOwner(from, [to](uid_t uid, gid_t gid) { return ::fchown(to, uid, gid); });
+    copyExtendedAttributes(fromFd, to);
     const mode_t mode = from.st_mode & 07777 & ~dropped;
     if (::fchmod(to, mode) != 0) {
         throw errnoError(errno, "copy: setting the permissions");

@@ -166,7 +166,7 @@ void PosixFileOperations::copyRegular(int dirFd, int sourceFd, const struct stat
     for (;;) {
         PendingFile pending(dirFd, capabilities);
         capabilities.copyMethod = copyData(sourceFd, pending.fd(), source, capabilities.copyMethod);
-        copyFileAttributes(pending.fd(), source);
+        copyFileAttributes(pending.fd(), sourceFd, source);
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");
         }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <set>
 #include <string>
 
 #include "capability_sets.h"
 #include "error_number.h"
+#include "extended_attributes.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
@@ -14,7 +18,11 @@
 namespace {
 
 using platform::PosixFileOperations;
+using testing_support::accessControlList;
 using testing_support::errorNumberOf;
+using testing_support::extendedAttributes;
+using testing_support::setExtendedAttribute;
+using testing_support::setPhotoManagerAttributes;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
@@ -62,6 +70,28 @@ TEST(CopyFile, KeepsPermissionsOwnerAndTimes) {
             EXPECT_EQ(copy.st_uid, 1234u);
             EXPECT_EQ(copy.st_gid, 5678u);
         }
+    }
+}
+
+TEST(CopyFile, KeepsExtendedAttributesAndTheAccessControlList) {
+    for (const auto& set : kCapabilitySets) {
+        SCOPED_TRACE(set.name);
+        TempFolder folder;
+        folder.write("a.jpg", "data", 0640);
+        if (!setPhotoManagerAttributes(folder.pathOf("a.jpg"))) {
+            GTEST_SKIP() << "this file system keeps no extended attributes: " << strerror(errno);
+        }
+        // Read and write for the owner, read for the user 1234 and the group, nothing for others.
+        const bool withAcl = setExtendedAttribute(folder.pathOf("a.jpg"), "system.posix_acl_access",
+                                                  accessControlList(6, 4, 0, 1234, 4, 4));
+        const auto source = extendedAttributes(folder.pathOf("a.jpg"));
+        ASSERT_EQ(source.count("user.xdg.tags"), 1u);
+        ASSERT_EQ(source.count("system.posix_acl_access"), withAcl ? 1u : 0u);
+
+        PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", "b.jpg");
+
+        EXPECT_EQ(extendedAttributes(folder.pathOf("b.jpg")), source);
+        EXPECT_EQ(folder.status("b.jpg").st_mode, folder.status("a.jpg").st_mode);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "capability_sets.h"
 #include "error_number.h"
+#include "extended_attributes.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
@@ -16,12 +17,16 @@ namespace {
 using platform::FolderCapabilities;
 using platform::PosixFileOperations;
 using testing_support::errorNumberOf;
+using testing_support::extendedAttributes;
+using testing_support::setPhotoManagerAttributes;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 void makeSource(const TempFolder& folder, const std::string& name, const std::string& bytes) {
     folder.write(name, bytes, 0640);
+    // Where the file system keeps none, both ways have none to keep.
+    setPhotoManagerAttributes(folder.pathOf(name));
     folder.setTimes(name, {1000000000, 111}, {1200000000, 222});
 }
 
@@ -53,6 +58,8 @@ TEST(CopyThenDelete, LeavesWhatACopyAndADeleteLeave) {
 
         EXPECT_EQ(actual.entries(), std::set<std::string>{"pic001.jpg"});
         expectSameAttributes(actual.status("pic001.jpg"), expected.status("pic001.jpg"));
+        EXPECT_EQ(extendedAttributes(actual.pathOf("pic001.jpg")),
+                  extendedAttributes(expected.pathOf("pic001.jpg")));
         EXPECT_EQ(actual.status("pic001.jpg").st_nlink, 1u);
         EXPECT_EQ(actual.read("pic001.jpg"), bytes);
     }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+/// Gives the open file `to` every extended attribute of the open file `from`: the tags, ratings
+/// and comments desktops keep in user.* attributes, and the file's access control list
+/// (system.posix_acl_access), which a rename would have kept. Attributes only privilege may
+/// set (security.*, trusted.*) are copied where this process has it and otherwise left to the
+/// system, as the owner is. Any other failure throws PlatformError: a copy that would quietly
+/// lose what the file carried is no copy.
+void copyExtendedAttributes(int from, int to);
+
+}  // namespace platform
