@@ -44,7 +44,7 @@ bool needsPrivilege(std::string_view name) {
     return name.starts_with("security.") || name.starts_with("trusted.");
 }
 
-bool isNotAllowed(int e) {
+bool refusedForPrivilege(int e) {
     return e == EPERM || e == EACCES || e == ENOTSUP;
 }
 
@@ -76,7 +76,7 @@ void copyExtendedAttributes(int from, int to) {
         if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) == 0) {
             continue;
         }
-        if (needsPrivilege(name) && isNotAllowed(errno)) {
+        if (needsPrivilege(name) && refusedForPrivilege(errno)) {
             continue;
         }
         throw errnoError(errno, "copy: setting an extended attribute");
