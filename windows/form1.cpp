@@ -31,8 +31,6 @@ namespace {
 constexpr QPoint kWindowPosition(fromTwips(1125), fromTwips(1725));
 // The client area that holds every control with the original's small right and bottom margins.
 constexpr QSize kClientSize(498, 371);
-// The font of the controls that set none: the Japanese desktop's default.
-constexpr qreal kDefaultPointSize = 9;
 constexpr qreal kLabel2PointSize = 9.75;
 
 template <typename Control>
@@ -78,7 +76,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
     setWindowIcon(resources::programIcon().windowIcon());
-    setFont(labelFont(kDefaultPointSize));
+    setFont(windowFont());
     move(kWindowPosition);
     resize(kClientSize);
     createControls(startFolder);

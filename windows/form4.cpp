@@ -18,8 +18,6 @@ constexpr QPoint kWindowPosition(fromTwips(1140), fromTwips(1515));
 // The outer size less a tool window's thin frame and small caption: the OK button's right and
 // bottom edges keep the original's margins.
 constexpr QSize kClientSize(302, 115);
-// The font of the labels that set none: the Japanese desktop's default.
-constexpr qreal kDefaultPointSize = 9;
 constexpr qreal kLabel1PointSize = 12;
 
 QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text) {
@@ -42,7 +40,7 @@ Form4::Form4(QWidget* parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowIcon(resources::programIcon().windowIcon());
-    setFont(labelFont(kDefaultPointSize));
+    setFont(windowFont());
     move(kWindowPosition);
     setFixedSize(kClientSize);
     createControls();

@@ -42,4 +42,8 @@ QFont labelFont(qreal pointSize, bool bold) {
     return font;
 }
 
+QFont windowFont() {
+    return labelFont(9);
+}
+
 }  // namespace windows

@@ -20,4 +20,8 @@ const QString& labelFontFace();
 /// The labels' font at `pointSize`, bold or not, in labelFontFace().
 QFont labelFont(qreal pointSize, bool bold = false);
 
+/// A window's font, for its controls that set none: the labels' face at the Japanese desktop's
+/// default size, 9 points.
+QFont windowFont();
+
 }  // namespace windows
