@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the file list takes to show a big folder, against `ls -1 -f` over the same folder in
 // the same run, and how long one keystroke in the file-type box takes there.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the file-list benchmark: bench/browser_bench.sh [build folder] [files]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the renaming pass numbers files, against the programs a user would otherwise run on
 // the same files, measured side by side in one run on one file system:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real renaming pass as the benchmark drives it: every file of a folder selected, the real

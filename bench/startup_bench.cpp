@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup_bench: how long the program takes from its start to its first window on the screen,
 // and how much memory it needs at its peak, against a minimal Qt Widgets program that shows one
 // empty window, measured alike in the same run on the same X display.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and the start-up benchmark, then runs it on a virtual X display:
 #   bench/startup_bench.sh [RUNS [OTHER_BUILD...]]   (other builds of the program, timed in the same turns)
 set -euo pipefail

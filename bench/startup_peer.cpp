@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peers of the start-up benchmark: the least a Qt Widgets program does to show a window,
 // and, given --caption, the least it does to show a window with one line of Japanese text, to
 // tell the cost of setting up text apart from the program's own.

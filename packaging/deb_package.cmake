@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: the installed tree under /usr (CPack's prefix for a .deb). Its Depends
 # are what the program links, as dpkg-shlibdeps finds them (libqt6widgets6, libqt6gui6,
 # libqt6core6, libc6, libstdc++6 ...), plus what it loads at run time and no linker can see:

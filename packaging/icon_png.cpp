@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon_png: writes a picture as a PNG of the size a theme folder promises.
 //
 //   icon_png SOURCE SIZE OUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/extended_attribute_copy.h"
 
 #include <sys/xattr.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build folder, everything or the targets named:
 #   tools/build.sh [normal|sanitize] [TARGET...]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the PNG pictures of resources/ from their sources, and writes them over the
 # committed ones:
 #   - the operating procedure (help window), drawn by picture_maker;

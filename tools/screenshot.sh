@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
 # photos, on a virtual X display with the Japanese font installed:
 #   tools/screenshot.sh [--window main|help|about] [OUT.png]

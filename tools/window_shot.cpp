@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window_shot: opens the main window on a folder, fills it in as a user would, and saves what
 // the screen shows of it, or of the help window or the About box opened from it, as a PNG. Run
 // it on a real X display (tools/screenshot.sh uses Xvfb). It clicks and types into the controls,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass killed with SIGKILL at many points of a long pass: whatever the moment, every file is
 // whole under its old name or its new one, and no temporary is left to clean up.
 #include <fcntl.h>

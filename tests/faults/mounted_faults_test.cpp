@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File systems that fail for real: full, read-only, and holding a file that refuses deletion.
 // Each case runs in a child with its own mount namespace, so its mounts go with it.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name parts are taken as typed; whatever they hold, a new name is one entry of the pass's
 // folder or nothing at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real renaming pass over every file of a folder, for a test that kills it part way.
 //
 //   pass_runner FOLDER keep|move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A power cut right after a pass returns: the file system is shut down at once without writing
 // its log (xfs_io -x -c shutdown), then mounted again. Every file must be whole under its old
 // name or its new one; where the old file was deleted, its copy must have survived. A pass on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits a user's shell may set on the program: few file descriptors, a largest file size.
 // Each case runs in a child, whose limits die with it.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the sizes where copies go wrong, and a sparse file past 2 GiB, through the real pass
 // over every way the file operations can copy.
 #include <fcntl.h>

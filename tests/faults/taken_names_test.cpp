@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new name that is taken in any form is never replaced, and a selected file that changed after
 // the list was read stops the pass where it is; in every case no byte is lost.
 #include <sys/stat.h>

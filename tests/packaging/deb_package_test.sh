@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack's Debian package holds exactly the installed tree under /usr, owned by root, and
 # depends on Debian's runtime packages: the libraries the program links, Qt's platform plugins
 # and the Japanese font, and nothing from a build.

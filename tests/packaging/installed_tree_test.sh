@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix gives a tree the desktop accepts: the program in bin/,
 # a desktop entry and AppStream metainfo that their validators pass, whose names lead to the
 # program and to its icon, and the icon at 32 x 32 and larger, each PNG of its folder's size.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program loads its libraries from the system alone. Started in a folder that holds files
 # named like every library it links (it starts in the user's folder, which may hold anything),
 # it still loads the system's; and neither the built nor the installed program carries a search

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the packaging tests after they set `tools`: skips the test (exit 77) when one of
 # the tools is missing, and gives `fail`, which counts a failure and goes on.
 

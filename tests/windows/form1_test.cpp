@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: what it shows when it opens, where everything is, how
 // Tab walks through it, and the renaming pass driven by clicks and keys on a real folder.
 

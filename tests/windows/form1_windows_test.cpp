@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the program's other windows: the help window and the About box shown
 // once and in front, and how the program ends, by the Exit button or by closing its windows.
 

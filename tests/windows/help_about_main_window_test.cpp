@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window and the About box as the main window shows them: the About box's OK, a fresh
 // window after a closed one, and the About box keeping the program alive on its own. (Showing
 // each once and in front, the pass beside the help window and Exit are in form1_windows_test.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window and the About box: their layout, their pictures, and how they open and close.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The labels' font: which installed face stands for the family the labels ask for, and that the
 // windows' captions are drawn in it, every character its own glyph.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icons, the smiley and the pointing hand on screens of every density: the hand-drawn
 // 32 x 32 pixels on an ordinary screen, the larger drawings on a denser one, and the windows'
 // icons with every size. CTest runs it at scale 1 and 2, and on two screens of different density.

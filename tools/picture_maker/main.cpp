@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picture_maker: draws the program's larger pictures from their sources, as 8-bit indexed PNGs
 // where the window shows them and as plain PNGs with transparency for the icons drawn larger than
 // their hand-drawn 32 x 32 originals (for screens of higher density and the desktop's icon theme).
