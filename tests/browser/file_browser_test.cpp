@@ -12,7 +12,7 @@
 #include "browser/file_browser.h"
 #include "browser/folder_icons.h"
 #include "browser/folder_list_model.h"
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
 
 using browser::Drive;
@@ -264,8 +264,8 @@ private slots:
         try {
             m_browser->refreshFileList();
             QFAIL("the refresh did not throw");
-        } catch (const platform::PlatformError& error) {
-            QCOMPARE(error.number(), int(platform::kDeviceUnavailable));
+        } catch (const engine::PlatformError& error) {
+            QCOMPARE(error.number(), int(engine::kDeviceUnavailable));
         }
         QCOMPARE(namesOf(*m_browser->file1()), Names{"a"});
     }

@@ -7,9 +7,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/platform_error.h"
 #include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
-#include "platform/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
 
 namespace platform {
@@ -37,7 +37,7 @@ std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& e
 int errorNumberOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         return error.number();
     }
     return 0;
@@ -70,8 +70,9 @@ TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
     TempTree tree;
     tree.file("plain");
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), kFileNotFound);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }), kPathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), engine::kFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }),
+              engine::kPathNotFound);
 }
 
 TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
@@ -89,8 +90,10 @@ TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
         GTEST_SKIP() << "no dead FUSE mount: " << error.what();
     }
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }), kDeviceUnavailable);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }), kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
 }
 
 TEST(FolderPath, NormalizesLexically) {

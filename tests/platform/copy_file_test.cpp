@@ -10,9 +10,9 @@
 #include <string>
 
 #include "capability_sets.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -22,10 +22,10 @@ using platform::PosixFileOperations;
 using testing_support::accessControlList;
 using testing_support::errorNumberOf;
 using testing_support::extendedAttributes;
-using testing_support::setExtendedAttribute;
-using testing_support::setPhotoManagerAttributes;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
+using testing_support::setExtendedAttribute;
+using testing_support::setPhotoManagerAttributes;
 using testing_support::TempFolder;
 
 TEST(CopyFile, KeepsEveryByteWhicheverWayItCopies) {
@@ -122,7 +122,7 @@ TEST(CopyFile, NeverReplacesWhatTheTargetNameHolds) {
                 errorNumberOf([&] {
                     PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", c.target);
                 }),
-                platform::kFileAlreadyExists);
+                engine::kFileAlreadyExists);
 
             EXPECT_EQ(folder.entries(), before);
             const struct stat after = folder.status(c.target);
@@ -158,9 +158,9 @@ TEST(CopyFile, RefusesNamesThatAreNotOneFileNameAndCreatesNothing) {
         PosixFileOperations operations;
 
         EXPECT_EQ(errorNumberOf([&] { operations.copyFile(work, "a.jpg", c.name); }),
-                  platform::kBadFileName);
+                  engine::kBadFileName);
         EXPECT_EQ(errorNumberOf([&] { operations.copyThenDelete(work, "a.jpg", c.name); }),
-                  platform::kBadFileName);
+                  engine::kBadFileName);
 
         EXPECT_EQ(parent.entries(), std::set<std::string>{"work"});
         EXPECT_EQ(parent.entries("work"), (std::set<std::string>{"a.jpg", "sub"}));
@@ -209,9 +209,9 @@ TEST(CopyFile, FailsWithoutLeavingATemporary) {
         int number;
     };
     const Case cases[] = {
-        {"the source is missing", "missing.jpg", platform::kFileNotFound},
-        {"the source is a folder", "folder", platform::kPathFileAccessError},
-        {"the source is a pipe", "pipe", platform::kPathFileAccessError},
+        {"the source is missing", "missing.jpg", engine::kFileNotFound},
+        {"the source is a folder", "folder", engine::kPathFileAccessError},
+        {"the source is a pipe", "pipe", engine::kPathFileAccessError},
     };
     for (const auto& set : kCapabilitySets) {
         for (const Case& c : cases) {
@@ -237,7 +237,7 @@ TEST(CopyFile, AFolderThatIsNotThereIsPathNotFound) {
     EXPECT_EQ(errorNumberOf([&] {
                   PosixFileOperations().copyFile(folder.pathOf("missing"), "a.jpg", "b.jpg");
               }),
-              platform::kPathNotFound);
+              engine::kPathNotFound);
 }
 
 // Linux names need not decode as UTF-8; they must reach the file system byte for byte.

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform_error.h"
 #include "error_number.h"
 #include "platform/data_copy.h"
-#include "platform/platform_error.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
 
@@ -77,7 +77,7 @@ TEST(DataCopy, ASourceThatShrankFails) {
             ASSERT_EQ(::truncate(folder.pathOf("a.jpg").c_str(), 3000), 0);
 
             EXPECT_EQ(errorNumberOf([&] { files.copy(method.first); }),
-                      platform::kPathFileAccessError);
+                      engine::kPathFileAccessError);
         }
     }
 }

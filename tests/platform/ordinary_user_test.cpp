@@ -7,8 +7,8 @@
 #include <string>
 
 #include "child_process.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -58,7 +58,7 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
         // A copy could not read this file, so neither may the one-step move take it.
         checks.expect(errorNumberOf([&] {
                           operations.copyThenDelete(folder.path(), "write-only.jpg", "moved.jpg");
-                      }) == platform::kPermissionDenied,
+                      }) == engine::kPermissionDenied,
                       "an unreadable file to be refused");
         checks.expect(
             folder.entries() == std::set<std::string>{"mine.jpg", "mine-copy.jpg", "roots.jpg",
