@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/platform_error.h"
+#include "must_run.h"
 #include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
 #include "tests/browser/browser_fixtures.h"
@@ -78,7 +79,7 @@ TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
 TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     const std::string reason = DeadMount::unavailableReason();
     if (!reason.empty()) {
-        GTEST_SKIP() << "no dead FUSE mount: " << reason;
+        ZURARIO_SKIP("no dead FUSE mount: " << reason);
     }
     TempTree tree;
     tree.folder("source");
@@ -87,7 +88,7 @@ TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     try {
         dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
     } catch (const std::runtime_error& error) {
-        GTEST_SKIP() << "no dead FUSE mount: " << error.what();
+        ZURARIO_SKIP("no dead FUSE mount: " << error.what());
     }
     PosixFolderListing listing;
     EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }),

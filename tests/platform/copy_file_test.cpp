@@ -13,6 +13,7 @@
 #include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
+#include "must_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -80,7 +81,7 @@ TEST(CopyFile, KeepsExtendedAttributesAndTheAccessControlList) {
         TempFolder folder;
         folder.write("a.jpg", "data", 0640);
         if (!setPhotoManagerAttributes(folder.pathOf("a.jpg"))) {
-            GTEST_SKIP() << "this file system keeps no extended attributes: " << strerror(errno);
+            ZURARIO_SKIP("this file system keeps no extended attributes: " << strerror(errno));
         }
         // Read and write for the owner, read for the user 1234 and the group, nothing for others.
         const bool withAcl = setExtendedAttribute(folder.pathOf("a.jpg"), "system.posix_acl_access",

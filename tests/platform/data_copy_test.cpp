@@ -9,6 +9,7 @@
 
 #include "engine/platform_error.h"
 #include "error_number.h"
+#include "must_run.h"
 #include "platform/data_copy.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
@@ -105,7 +106,7 @@ TEST(DataCopy, HolesStayHolesWithEachMethod) {
             }
             const FilePair files(folder, "a.jpg", "b.jpg");
             if (files.source.st_blocks * 512 >= kSize) {
-                GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+                ZURARIO_SKIP("the temporary folder's file system keeps no holes");
             }
 
             files.copy(method.first);

@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "engine/platform_error.h"
 #include "error_number.h"
+#include "must_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -32,7 +33,7 @@ void giveToOrdinaryUser(const TempFolder& folder, const std::string& name) {
 // name, and what only root may keep must be given up safely.
 TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to become another user";
+        ZURARIO_SKIP("needs root to become another user");
     }
     TempFolder folder;
     giveToOrdinaryUser(folder, "");
