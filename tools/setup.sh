@@ -14,12 +14,12 @@ packages=(
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
     xvfb xauth
-    # the start-up benchmark watches the X display for the first window
-    libxcb1-dev
+    # the start-up benchmark watches the X display for the first window and its paint
+    libxcb1-dev libxcb-damage0-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed
     e2fsprogs xfsprogs bindfs util-linux mount
     # benchmark peers
-    rename coreutils
+    rename coreutils mmv
     # packaging
     dpkg-dev file appstream desktop-file-utils
 )

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the benchmark of the pass through the main window's button (Release) and runs it on the
+# work disk and on a tmpfs, offscreen:
+#   bench/button_bench.sh [build folder] [runs] [kept|moved|renumber|many|large ...]
+# It needs about 2 GiB free on each file system, and Debian's mmv and rename.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-bench}
+runs=${2:-5}
+shift $(($# < 2 ? $# : 2))
+for peer in mmv rename; do
+    command -v "$peer" >/dev/null || { echo "button_bench: $peer is missing (bash tools/setup.sh)" >&2; exit 1; }
+done
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZURARIO_SANITIZE=OFF >/dev/null
+cmake --build "$dir" --target button_bench >/dev/null
+echo "Peers: $(cp --version | head -1); mmv $(dpkg-query -W -f '${Version}' mmv); rename $(dpkg-query -W -f '${Version}' rename); kernel $(uname -r)"
+for folder in "${TMPDIR:-/tmp}" /dev/shm; do
+    [ -d "$folder" ] && [ -w "$folder" ] || continue
+    [ "$folder" = /dev/shm ] && [ "$(stat -f -c %T "$folder")" != tmpfs ] && continue
+    echo
+    echo "== $folder: $(stat -f -c %T "$folder")"
+    QT_QPA_PLATFORM=offscreen "$dir/bench/button_bench" "$folder" "$runs" "$@" 2>/dev/null
+done
