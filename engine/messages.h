@@ -15,4 +15,9 @@ inline constexpr char kFinished[] = "ファイルの通し番号化が完了し�
 inline constexpr char kDeviceUnavailable[] = "デバイスが用意されていません。";
 inline constexpr char kFailed[] = "作業が失敗しました。入力内容及びデバイスの確認をしてください。";
 
+// The user stopped the pass with the progress window's Cancel: shown under kErrorTitle, as what
+// it leaves is what a failure leaves.
+inline constexpr char kCancelled[] =
+    "作業が中止されました。中止までに処理したファイルは新しい名前になっています。";
+
 }  // namespace engine::messages

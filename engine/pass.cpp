@@ -5,6 +5,7 @@
 
 #include "engine/messages.h"
 #include "engine/number_text.h"
+#include "engine/pass_progress.h"
 #include "engine/platform_error.h"
 
 namespace engine {
@@ -57,6 +58,32 @@ void numberOneFile(const PassInputs& inputs, engine::FileOperations& files, int 
     }
 }
 
+// What the failure handler shows for whatever stopped the pass; nothing may escape into the
+// event loop.
+void showFailure(MessageSink& messages, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const engine::PlatformError& error) {
+        showError(messages,
+                  error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed);
+    } catch (...) {
+        // Whatever else went wrong (memory, a refresh that threw) is a failure of the pass too.
+        showError(messages, messages::kFailed);
+    }
+}
+
+// The user stopped the pass: the file list shows what is now in the folder, and a message of
+// its own says the work stopped part way. A refresh that fails is reported as a failure.
+void reportCancelled(MessageSink& messages, const std::function<void()>& refreshFileList) {
+    try {
+        refreshFileList();
+    } catch (...) {
+        showFailure(messages, std::current_exception());
+        return;
+    }
+    showError(messages, messages::kCancelled);
+}
+
 }  // namespace
 
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
@@ -77,13 +104,10 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
-    } catch (const engine::PlatformError& error) {
-        showError(messages,
-                  error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed);
+    } catch (const PassCancelled&) {
+        reportCancelled(messages, refreshFileList);
     } catch (...) {
-        // Whatever else went wrong (memory, a refresh that threw) is a failure of the pass too;
-        // nothing may escape into the event loop.
-        showError(messages, messages::kFailed);
+        showFailure(messages, std::current_exception());
     }
 }
 

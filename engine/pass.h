@@ -18,6 +18,9 @@ namespace engine {
 /// going past 32767, an input that cannot be read) stops the pass where it is: files already done
 /// stay done, later files are untouched, the device message or the general failure message is
 /// shown, and neither the refresh nor the completion message follows. Nothing escapes.
+///
+/// A PassCancelled from the file operations (the user stopped the pass) stops it the same way,
+/// then refreshes the file list and shows the message that the work was stopped.
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList);
 

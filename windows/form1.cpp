@@ -11,10 +11,9 @@
 #include <QPushButton>
 
 #include "browser/file_browser.h"
-#include "engine/pass.h"
 #include "platform/posix_file_operations.h"
 #include "resources/scaled_icons.h"
-#include "windows/form1_busy_cursor.h"
+#include "windows/background_pass.h"
 #include "windows/form1_pass_inputs.h"
 #include "windows/form1_picture.h"
 #include "windows/form1_shape.h"
@@ -54,26 +53,12 @@ void showOnce(QPointer<QWidget>& window) {
     window->activateWindow();
 }
 
-/// The pass's messages: the busy cursor gives way before a box asks the user for a click.
-class PassMessages final : public engine::MessageSink {
-public:
-    PassMessages(QWidget* owner, BusyCursor& busy) : m_boxes(owner), m_busy(busy) {}
-
-    void showMessage(const std::string& text, const std::string& title,
-                     engine::MessageStyle style) override {
-        m_busy.release();
-        m_boxes.showMessage(text, title, style);
-    }
-
-private:
-    QtMessageBox m_boxes;
-    BusyCursor& m_busy;
-};
-
 }  // namespace
 
 Form1::Form1(const std::string& startFolder, QWidget* parent)
-    : QWidget(parent), m_fileOperations(std::make_unique<platform::PosixFileOperations>()) {
+    : QWidget(parent),
+      m_fileOperations(std::make_unique<platform::PosixFileOperations>()),
+      m_passTimer(std::make_unique<QtPassTimer>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
     setWindowIcon(resources::programIcon().windowIcon());
@@ -170,11 +155,14 @@ void Form1::setUpTabOrder() {
 }
 
 void Form1::Command1_Click() {
-    BusyCursor busy;
-    PassMessages messages(this, busy);
     const Form1PassInputs inputs(
         {m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1});
-    engine::runPass(inputs, *m_fileOperations, messages, [this] { m_browser->refreshFileList(); });
+    runPassInBackground(
+        this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer);
+}
+
+void Form1::setPassTimer(std::unique_ptr<PassTimer> timer) {
+    m_passTimer = std::move(timer);
 }
 
 void Form1::Command3_Click() {

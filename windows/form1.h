@@ -22,6 +22,7 @@ class FileOperations;
 namespace windows {
 
 class ClickablePicture;
+class PassTimer;
 class FilledCircle;
 
 /// The main window: the file browser in its upper frame, the fields of the new names, the keep
@@ -40,7 +41,9 @@ public:
     explicit Form1(const std::string& startFolder, QWidget* parent = nullptr);
     ~Form1() override;
 
-    /// Runs the renaming pass on the current inputs, with a wait cursor while it works.
+    /// Runs the renaming pass on the current inputs and returns when it has ended; the window
+    /// paints but takes no input meanwhile, and a pass that runs over a second shows its
+    /// progress window (runPassInBackground).
     void Command1_Click();
     /// Shows the help window, or brings the open one to the front.
     void Command3_Click();
@@ -48,6 +51,10 @@ public:
     void Command4_Click();
     /// Shows the About box, or brings the open one to the front.
     void Image1_Click();
+
+    /// The clock that decides when a long pass shows its progress window; for tests, which move
+    /// time by hand.
+    void setPassTimer(std::unique_ptr<PassTimer> timer);
 
 private:
     void createControls(const std::string& startFolder);
@@ -74,6 +81,7 @@ private:
     ClickablePicture* m_Image1 = nullptr;
 
     std::unique_ptr<engine::FileOperations> m_fileOperations;
+    std::unique_ptr<PassTimer> m_passTimer;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

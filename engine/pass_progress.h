@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+/// Thrown by PassProgress inside a pass that the user asked to stop. The pass takes it as it
+/// takes a failure (files done keep their new names, later ones are not touched), then refreshes
+/// the file list and says that it was stopped. Not a PlatformError: nothing failed.
+class PassCancelled {};
+
+/// How far a pass has come, written by the thread that runs it and read by the window that shows
+/// it, and the user's wish that it stop. Every function may be called from any thread.
+class PassProgress {
+public:
+    /// The number of files the pass is to give new names.
+    void setTotal(int files) noexcept { m_total.store(files); }
+    int total() const noexcept { return m_total.load(); }
+    /// The files that have their new names.
+    int filesDone() const noexcept { return m_done.load(); }
+    /// The old name of the file being handled (raw bytes); empty before the first.
+    std::string currentName() const;
+    /// Bytes of the current file's data copied so far, and its size; both 0 for a rename.
+    long long bytesCopied() const noexcept { return m_bytesCopied.load(); }
+    long long bytesToCopy() const noexcept { return m_bytesToCopy.load(); }
+
+    /// Asks the pass to stop at its next file, or inside the copy it is making.
+    void cancel() noexcept { m_cancelled.store(true); }
+    bool cancelRequested() const noexcept { return m_cancelled.load(); }
+
+    /// The pass is about to handle `name`. Throws PassCancelled when the user asked it to stop.
+    void startFile(const std::string& name);
+    /// The file started last has its new name.
+    void finishFile() noexcept;
+    /// `done` of the current copy's `size` bytes are copied. Throws PassCancelled when the user
+    /// asked the pass to stop: the copy is then discarded by whoever makes it.
+    void copied(long long done, long long size);
+
+private:
+    void throwIfCancelled() const;
+
+    std::atomic<int> m_total{0};
+    std::atomic<int> m_done{0};
+    std::atomic<long long> m_bytesCopied{0};
+    std::atomic<long long> m_bytesToCopy{0};
+    std::atomic<bool> m_cancelled{false};
+    mutable std::mutex m_nameLock;
+    std::string m_currentName;
+};
+
+}  // namespace engine

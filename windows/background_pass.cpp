@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/background_pass.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "engine/pass.h"
+#include "engine/pass_progress.h"
+#include "engine/reporting_file_operations.h"
+#include "windows/form1_busy_cursor.h"
+#include "windows/input_blocker.h"
+#include "windows/pass_progress_window.h"
+#include "windows/pass_snapshot.h"
+#include "windows/qt_message_box.h"
+
+namespace windows {
+
+namespace {
+
+/// What the pass's thread needs done on the user-interface thread, done there while it waits.
+class UserInterfaceSide final : public engine::MessageSink {
+public:
+    UserInterfaceSide(QWidget* window, engine::PassProgress& progress,
+                      const std::function<void()>& refreshFileList)
+        : m_window(window), m_boxes(window), m_progress(progress), m_refresh(refreshFileList) {}
+
+    /// Shows the progress window, unless the pass has begun to end meanwhile.
+    void showProgress() {
+        if (m_ending || m_progressWindow != nullptr) {
+            return;
+        }
+        // The arrow stays beside the wait sign, as the window now takes clicks.
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+        m_progressWindow = std::make_unique<PassProgressWindow>(m_progress, m_window);
+        m_progressWindow->show();
+    }
+
+    /// Called from the pass's thread: a message box, once the progress window is gone.
+    void showMessage(const std::string& text, const std::string& title,
+                     engine::MessageStyle style) override {
+        onUserInterface([&] {
+            endProgress();
+            m_busy.release();
+            m_boxes.showMessage(text, title, style);
+        });
+    }
+
+    /// Called from the pass's thread; throws what the refresh threw.
+    void refreshFileList() {
+        std::exception_ptr failure;
+        onUserInterface([&] {
+            try {
+                m_refresh();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
+    void endProgress() {
+        m_ending = true;
+        if (m_progressWindow != nullptr) {
+            m_progressWindow->finish();
+            m_progressWindow.reset();
+        }
+    }
+
+private:
+    template <typename Work>
+    void onUserInterface(Work work) {
+        QMetaObject::invokeMethod(m_window, work, Qt::BlockingQueuedConnection);
+    }
+
+    QPointer<QWidget> m_window;
+    QtMessageBox m_boxes;
+    engine::PassProgress& m_progress;
+    const std::function<void()>& m_refresh;
+    BusyCursor m_busy;
+    std::unique_ptr<PassProgressWindow> m_progressWindow;
+    bool m_ending = false;
+};
+
+}  // namespace
+
+void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
+                         engine::FileOperations& files,
+                         const std::function<void()>& refreshFileList, PassTimer& timer) {
+    const PassSnapshot inputs(controls);
+    engine::PassProgress progress;
+    progress.setTotal(inputs.selectedCount());
+    engine::ReportingFileOperations reporting(files, progress);
+    const InputBlocker blocker(window);
+    UserInterfaceSide userInterface(window, progress, refreshFileList);
+    timer.start(kProgressDelay, [&userInterface] { userInterface.showProgress(); });
+
+    // Not a QEventLoop: one that the program's quit ends early would leave the pass waiting for
+    // a message box that no loop shows, and this thread waiting for the pass.
+    std::atomic<bool> ended{false};
+    std::thread pass([&] {
+        engine::runPass(inputs, reporting, userInterface, [&] { userInterface.refreshFileList(); });
+        ended.store(true);
+        // Wakes the loop below.
+        QMetaObject::invokeMethod(
+            window, [] {}, Qt::QueuedConnection);
+    });
+    while (!ended.load()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    pass.join();
+    timer.stop();
+    userInterface.endProgress();
+}
+
+}  // namespace windows

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+#include <chrono>
+#include <functional>
+
+#include "engine/file_operations.h"
+#include "engine/pass_inputs.h"
+#include "windows/pass_timer.h"
+
+namespace windows {
+
+/// How long a pass runs before its progress window shows: a pass that ends sooner looks as it
+/// always did.
+inline constexpr std::chrono::milliseconds kProgressDelay{1000};
+
+/// Runs the renaming pass behind Command1 on a thread of its own and returns when it has ended,
+/// its last message box dismissed, as a click's handler always has. Meanwhile `window` goes on
+/// painting and answering the desktop but takes no input, so the inputs cannot change; the
+/// wait cursor shows. If the pass is still running when `timer` says kProgressDelay has passed,
+/// a modal progress window shows how far it has come and lets the user cancel it.
+///
+/// The inputs are read once, here, on the user-interface thread. Only the file operations run on
+/// the pass's thread; every message box and the refresh of the file list are made on the
+/// user-interface thread, while the pass waits for them, so that no widget is touched from
+/// another thread. The message boxes are the pass's own (modal over `window`); a cancelled pass
+/// refreshes the file list and says it was stopped.
+void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
+                         engine::FileOperations& files,
+                         const std::function<void()>& refreshFileList, PassTimer& timer);
+
+}  // namespace windows
