@@ -7,8 +7,9 @@ namespace engine {
 
 /// The file system's copy and delete, as the renaming pass uses them, and the one question the
 /// pass asks before it touches anything. Every name is a single file name (raw bytes) inside
-/// `folder`, an absolute folder path; nothing is ever created or removed in another folder. Every failure throws PlatformError and leaves things as they were,
-/// except where a function says otherwise.
+/// `folder`, an absolute folder path; nothing is ever created or removed in another folder.
+/// Every failure throws PlatformError and leaves things as they were, except where a function
+/// says otherwise.
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
