@@ -28,8 +28,8 @@ void PassProgress::copied(long long done, long long size) {
     throwIfCancelled();
 }
 
-void PassProgress::throwIfCancelled() const {
-    if (m_cancelled.load()) {
+void PassProgress::throwIfCancelled() {
+    if (m_cancelled.load() && !m_cancelThrown.exchange(true)) {
         throw PassCancelled();
     }
 }

@@ -39,14 +39,18 @@ public:
     /// asked the pass to stop: the copy is then discarded by whoever makes it.
     void copied(long long done, long long size);
 
+    // PassCancelled is thrown once: what the pass does on its way out (a cycle's files put back
+    // under their old names) runs to its end.
+
 private:
-    void throwIfCancelled() const;
+    void throwIfCancelled();
 
     std::atomic<int> m_total{0};
     std::atomic<int> m_done{0};
     std::atomic<long long> m_bytesCopied{0};
     std::atomic<long long> m_bytesToCopy{0};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_cancelThrown{false};
     mutable std::mutex m_nameLock;
     std::string m_currentName;
 };

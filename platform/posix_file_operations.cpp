@@ -135,6 +135,20 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     deleteEntry(dirFd.get(), sourceName);
 }
 
+bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
+    checkFileName(name, "look up: name");
+    const UniqueFd dirFd = openFolder(folder);
+    checkNameFitsFolder(dirFd.get(), name, "look up: name");
+    struct stat existing;
+    if (::fstatat(dirFd.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        throw errnoError(errno, "look up: name");
+    }
+    return false;
+}
+
 void PosixFileOperations::copyEntry(int dirFd, const std::string& sourceName,
                                     const std::string& targetName, Durability durability) {
     // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.

@@ -31,6 +31,7 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, const std::string& sourceName,
                         const std::string& targetName) override;
+    bool nameExists(const std::string& folder, const std::string& name) override;
 
 private:
     enum class Durability {

@@ -11,7 +11,6 @@
 
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "engine/reporting_file_operations.h"
 #include "windows/form1_busy_cursor.h"
 #include "windows/input_blocker.h"
 #include "windows/pass_progress_window.h"
@@ -95,8 +94,6 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
                          const std::function<void()>& refreshFileList, PassTimer& timer) {
     const PassSnapshot inputs(controls);
     engine::PassProgress progress;
-    progress.setTotal(inputs.selectedCount());
-    engine::ReportingFileOperations reporting(files, progress);
     const InputBlocker blocker(window);
     UserInterfaceSide userInterface(window, progress, refreshFileList);
     timer.start(kProgressDelay, [&userInterface] { userInterface.showProgress(); });
@@ -105,7 +102,8 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
     std::thread pass([&] {
-        engine::runPass(inputs, reporting, userInterface, [&] { userInterface.refreshFileList(); });
+        engine::runPass(
+            inputs, files, userInterface, [&] { userInterface.refreshFileList(); }, &progress);
         ended.store(true);
         // Wakes the loop below.
         QMetaObject::invokeMethod(

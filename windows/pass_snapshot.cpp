@@ -18,7 +18,6 @@ PassSnapshot::PassSnapshot(const engine::PassInputs& controls)
         // The pass asks only for the names of selected entries.
         m_names.push_back(selected ? controls.entryName(index) : std::string());
         m_selected.push_back(selected);
-        m_selectedCount += selected ? 1 : 0;
     }
 }
 

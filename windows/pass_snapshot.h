@@ -16,9 +16,6 @@ public:
     /// Reads everything `controls` gives. Throws what they throw.
     explicit PassSnapshot(const engine::PassInputs& controls);
 
-    /// How many entries are selected.
-    int selectedCount() const { return m_selectedCount; }
-
     int entryCount() const override { return static_cast<int>(m_names.size()); }
     std::string entryName(int index) const override;
     bool entrySelected(int index) const override;
@@ -32,7 +29,6 @@ public:
 private:
     std::vector<std::string> m_names;
     std::vector<bool> m_selected;
-    int m_selectedCount = 0;
     std::string m_folder;
     std::string m_startText;
     std::string m_textBefore;

@@ -45,6 +45,9 @@ public:
         m_real.copyThenDelete(folder, source, target);
         say("done");
     }
+    bool nameExists(const std::string& folder, const std::string& name) override {
+        return m_real.nameExists(folder, name);
+    }
 
 private:
     platform::PosixFileOperations m_real;

@@ -82,6 +82,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     ListInputs again = inputs;
     again.names = {"1.jpg"};
     again.selectAll();
+    again.before = "x";  // a new name, so that the pass has to ask the file system
     again.keep = true;
     faults::PassRun gone = faults::runPass(again, files);
     checks.expect(
