@@ -41,10 +41,11 @@ mode_t keepOwner(const struct stat& from, Chown chown) {
 
 }  // namespace
 
-void copyFileAttributes(int to, int fromFd, const struct stat& from) {
+void copyFileAttributes(const SourceFile& source, int to) {
+    const struct stat& from = source.status;
     const mode_t dropped =
         keepOwner(from, [to](uid_t uid, gid_t gid) { return ::fchown(to, uid, gid); });
-    copyExtendedAttributes(fromFd, to);
+    copyExtendedAttributes(source.fd, to);
     const mode_t mode = from.st_mode & 07777 & ~dropped;
     if (::fchmod(to, mode) != 0) {
         throw errnoError(errno, "copy: setting the permissions");
@@ -55,7 +56,7 @@ void copyFileAttributes(int to, int fromFd, const struct stat& from) {
     }
 }
 
-void copyLinkAttributes(int dirFd, const std::string& name, const struct stat& from) {
+void copyLinkAttributes(const struct stat& from, int dirFd, const std::string& name) {
     keepOwner(from, [dirFd, &name](uid_t uid, gid_t gid) {
         return ::fchownat(dirFd, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW);
     });

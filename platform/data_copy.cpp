@@ -159,8 +159,9 @@ void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
 
 }  // namespace
 
-DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first) {
-    const off_t size = source.st_size;
+DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first) {
+    const int from = source.fd;
+    const off_t size = source.status.st_size;
     if (size <= 0) {
         return first;
     }
@@ -178,7 +179,7 @@ DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMet
         }
         method = DataCopyMethod::kKernelCopy;
     }
-    if (!mayHaveHoles(source)) {
+    if (!mayHaveHoles(source.status)) {
         copyExtent(from, to, {0, size}, method, next);
         return next;
     }

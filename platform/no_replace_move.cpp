@@ -12,8 +12,9 @@
 
 namespace platform {
 
-RenameOutcome renameNoReplace(int dirFd, const std::string& from, const std::string& to) {
-    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) {
+RenameOutcome renameNoReplace(int dirFd, const NamePair& names) {
+    if (::renameat2(dirFd, names.source.c_str(), dirFd, names.target.c_str(), RENAME_NOREPLACE) ==
+        0) {
         return RenameOutcome::kRenamed;
     }
     if (errno == EINVAL || errno == ENOSYS) {
@@ -25,10 +26,11 @@ RenameOutcome renameNoReplace(int dirFd, const std::string& from, const std::str
     throw errnoError(errno, "rename");
 }
 
-void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string& to,
-                          bool& noReplaceRename) {
+void moveTemporaryInPlace(int dirFd, const NamePair& names, bool& noReplaceRename) {
+    const char* from = names.source.c_str();
+    const char* to = names.target.c_str();
     if (noReplaceRename) {
-        switch (renameNoReplace(dirFd, from, to)) {
+        switch (renameNoReplace(dirFd, names)) {
             case RenameOutcome::kRenamed:
                 return;
             case RenameOutcome::kNotPermitted:
@@ -38,10 +40,10 @@ void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string&
                 break;
         }
     }
-    if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) == 0) {
+    if (::linkat(dirFd, from, dirFd, to, 0) == 0) {
         // The copy is complete under its name; should the temporary name outlive this, it is
         // only a second, hidden name of the same file.
-        ::unlinkat(dirFd, from.c_str(), 0);
+        ::unlinkat(dirFd, from, 0);
         return;
     }
     if (errno != EPERM && errno != EOPNOTSUPP) {
@@ -50,13 +52,13 @@ void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string&
     // A file system with neither: a name that appears between the check and the rename would be
     // replaced, which is the best such a file system allows.
     struct stat existing;
-    if (::fstatat(dirFd, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(dirFd, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         throw errnoError(EEXIST, "copy: naming the copy");
     }
     if (errno != ENOENT) {
         throw errnoError(errno, "copy: naming the copy");
     }
-    if (::renameat(dirFd, from.c_str(), dirFd, to.c_str()) != 0) {
+    if (::renameat(dirFd, from, dirFd, to) != 0) {
         throw errnoError(errno, "copy: naming the copy");
     }
 }

@@ -62,7 +62,8 @@ bool PendingFile::publish(const std::string& name, FolderCapabilities& capabilit
     if (m_hiddenName.empty()) {
         return linkUnnamed(name, capabilities);
     }
-    moveTemporaryInPlace(m_dirFd, m_hiddenName, name, capabilities.noReplaceRename);
+    moveTemporaryInPlace(m_dirFd, {.source = m_hiddenName, .target = name},
+                         capabilities.noReplaceRename);
     m_hiddenName.clear();
     return true;
 }

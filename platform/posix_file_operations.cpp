@@ -90,7 +90,8 @@ void PosixFileOperations::copyFile(const std::string& folder, const std::string&
     checkFileName(sourceName, "copy: source name");
     checkFileName(targetName, "copy: target name");
     const UniqueFd dirFd = openFolder(folder);
-    copyEntry(dirFd.get(), sourceName, targetName, Durability::kLeftToTheSystem);
+    copyEntry(dirFd.get(), {.source = sourceName, .target = targetName},
+              Durability::kLeftToTheSystem);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
@@ -103,6 +104,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
                                          const std::string& targetName) {
     checkFileName(sourceName, "move: source name");
     checkFileName(targetName, "move: target name");
+    const NamePair names{.source = sourceName, .target = targetName};
     const UniqueFd dirFd = openFolder(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -118,7 +120,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     const bool renameIsTheSame = capabilities.noReplaceRename && !isReadOnly(source) &&
                                  !unreadable && (S_ISLNK(source.st_mode) || source.st_nlink == 1);
     if (renameIsTheSame) {
-        switch (renameNoReplace(dirFd.get(), sourceName, targetName)) {
+        switch (renameNoReplace(dirFd.get(), names)) {
             case RenameOutcome::kRenamed:
                 return;
             case RenameOutcome::kUnsupported:
@@ -131,14 +133,13 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
         }
     }
     // The old file goes only once its copy cannot be lost to a power cut.
-    copyEntry(dirFd.get(), sourceName, targetName, Durability::kFlushed);
+    copyEntry(dirFd.get(), names, Durability::kFlushed);
     deleteEntry(dirFd.get(), sourceName);
 }
 
-void PosixFileOperations::copyEntry(int dirFd, const std::string& sourceName,
-                                    const std::string& targetName, Durability durability) {
+void PosixFileOperations::copyEntry(int dirFd, const NamePair& names, Durability durability) {
     // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.
-    const UniqueFd sourceFd(::openat(dirFd, sourceName.c_str(),
+    const UniqueFd sourceFd(::openat(dirFd, names.source.c_str(),
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat source;
     if (sourceFd.valid()) {
@@ -146,29 +147,30 @@ void PosixFileOperations::copyEntry(int dirFd, const std::string& sourceName,
             throw errnoError(errno, "copy: the source");
         }
         requireFileOrLink(source, "copy: the source");
-        requireAbsent(dirFd, targetName);
-        copyRegular(dirFd, sourceFd.get(), source, targetName, durability);
+        requireAbsent(dirFd, names.target);
+        copyRegular({.fd = sourceFd.get(), .status = source}, dirFd, names.target, durability);
         return;
     }
     // O_NOFOLLOW refuses a link at the last component with ELOOP.
-    if (errno != ELOOP || ::fstatat(dirFd, sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (errno != ELOOP ||
+        ::fstatat(dirFd, names.source.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(source.st_mode)) {
         throw errnoError(errno, "copy: opening the source");
     }
-    requireAbsent(dirFd, targetName);
-    copySymlink(dirFd, sourceName, source, targetName);
+    requireAbsent(dirFd, names.target);
+    copySymlink(dirFd, names, source);
     if (durability == Durability::kFlushed) {
-        syncFolderWithNewName(dirFd, targetName);
+        syncFolderWithNewName(dirFd, names.target);
     }
 }
 
-void PosixFileOperations::copyRegular(int dirFd, int sourceFd, const struct stat& source,
+void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
                                       const std::string& targetName, Durability durability) {
-    FolderCapabilities& capabilities = capabilitiesFor(source.st_dev);
+    FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
     for (;;) {
         PendingFile pending(dirFd, capabilities);
-        capabilities.copyMethod = copyData(sourceFd, pending.fd(), source, capabilities.copyMethod);
-        copyFileAttributes(pending.fd(), sourceFd, source);
+        capabilities.copyMethod = copyData(source, pending.fd(), capabilities.copyMethod);
+        copyFileAttributes(source, pending.fd());
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/file_operations.h"
+#include "platform/copy_ends.h"
 #include "platform/folder_capabilities.h"
 
 namespace platform {
@@ -39,10 +40,9 @@ private:
     };
 
     FolderCapabilities& capabilitiesFor(dev_t device);
-    void copyEntry(int dirFd, const std::string& sourceName, const std::string& targetName,
-                   Durability durability);
-    void copyRegular(int dirFd, int sourceFd, const struct stat& source,
-                     const std::string& targetName, Durability durability);
+    void copyEntry(int dirFd, const NamePair& names, Durability durability);
+    void copyRegular(const SourceFile& source, int dirFd, const std::string& targetName,
+                     Durability durability);
     void deleteEntry(int dirFd, const std::string& name);
 
     FolderCapabilities m_allowed;
