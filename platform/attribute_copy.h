@@ -14,7 +14,8 @@ namespace platform {
 /// extended attributes and access control list (copyExtendedAttributes: after the owner, whose
 /// change would drop a file capability), its permission bits (without set-user-ID and
 /// set-group-ID when the owner or group could not be kept), and, last so that nothing changes
-/// them again, its access and modification times. Throws PlatformError.
+/// them again, its access and modification times. What the file system does not hold at all
+/// (isNotKept) is left out, as a lacking privilege is. Throws PlatformError.
 void copyFileAttributes(const SourceFile& from, int to);
 
 /// The same, from a link whose lstat is `from`, for the symbolic link `name` in the folder open

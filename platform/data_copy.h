@@ -21,8 +21,9 @@ enum class DataCopyMethod {
 /// when the file system said it cannot do `first` at all.
 /// Throws PlatformError on a failure to read or write; kDiskFull, before writing anything, when
 /// the copy would be larger than the process may write (RLIMIT_FSIZE); and kPathFileAccessError
-/// when the source ends before `from.status.st_size` bytes, that is when it shrinks while it is
-/// copied.
+/// when the source does not end at `from.status.st_size` bytes, that is when it shrinks while
+/// it is copied, or holds more (it grows, or its size was a stale cache's): the copy reads on to
+/// the source's end, so that no byte past the size seen at the start goes unnoticed.
 DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/copy_ends.h"
+#include "platform/folder_capabilities.h"
 
 namespace platform {
 
@@ -23,10 +24,12 @@ RenameOutcome renameNoReplace(int dirFd, const NamePair& names);
 /// Gives the entry `names.source`, a temporary this process made and no one else uses, the name
 /// `names.target` inside the folder open as `dirFd`, never replacing an existing target
 /// (kFileAlreadyExists).
-/// Uses renameNoReplace while `noReplaceRename` holds and clears it when the file system turns
-/// out to lack it; then a hard link and the removal of `from`; and on a file system that has
-/// neither, a check that the target is free followed by a plain rename. Throws PlatformError,
-/// leaving the temporary in place for the caller to remove.
-void moveTemporaryInPlace(int dirFd, const NamePair& names, bool& noReplaceRename);
+/// Uses renameNoReplace while `capabilities.noReplaceRename` holds and clears it when the file
+/// system turns out to lack it; then a hard link and the removal of the temporary. Returns
+/// false, having changed nothing and cleared `capabilities.hardLinks`, on a file system that
+/// has neither: there nothing can give an entry a name without the risk of replacing another
+/// program's file that took the name in between. Throws PlatformError, leaving the temporary in
+/// place for the caller to remove.
+bool moveTemporaryInPlace(int dirFd, const NamePair& names, FolderCapabilities& capabilities);
 
 }  // namespace platform
