@@ -110,6 +110,37 @@ std::string leadingNumber(std::string_view text) {
     return number;
 }
 
+// Whether `number` (as leadingNumber gives it) is smaller than 1 in size. A number too far from
+// zero to be read is then one too close to it, an underflow that rounds to 0.
+bool isBelowOne(const std::string& number) {
+    const std::size_t e = number.find('e');
+    const std::string_view mantissa = std::string_view(number).substr(0, e);
+    std::size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) {
+        point = mantissa.size();
+    }
+    // The power of ten of the first digit that is not 0.
+    long long magnitude = 0;
+    for (std::size_t i = 0; i < mantissa.size(); ++i) {
+        if (isDigit(static_cast<unsigned char>(mantissa[i])) && mantissa[i] != '0') {
+            magnitude = i < point ? static_cast<long long>(point - i - 1)
+                                  : -static_cast<long long>(i - point);
+            break;
+        }
+    }
+    if (e == std::string::npos) {
+        return magnitude < 0;
+    }
+    const std::size_t digits = number[e + 1] == '+' ? e + 2 : e + 1;
+    long long exponent = 0;
+    const auto [end, error] =
+        std::from_chars(number.data() + digits, number.data() + number.size(), exponent);
+    if (error == std::errc::result_out_of_range) {
+        return number[e + 1] == '-';
+    }
+    return magnitude + exponent < 0;
+}
+
 [[noreturn]] void overflow(const std::string& what) {
     throw engine::PlatformError(engine::kOverflow, "overflow: " + what);
 }
@@ -127,6 +158,9 @@ RunningNumber startValue(std::string_view startText) {
     const auto [end, error] =
         std::from_chars(number.data() + skip, number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
+        if (isBelowOne(number)) {
+            return 0;
+        }
         overflow("start value " + number);
     }
     if (error != std::errc() || end != number.data() + number.size()) {

@@ -13,9 +13,10 @@ namespace platform {
 
 namespace {
 
-// EINVAL is an owner this user namespace cannot name, which is the same lack of privilege.
+// EINVAL is an owner this user namespace cannot name, which is the same lack of privilege;
+// the others come from a file system that holds no owners at all (FAT and exFAT through FUSE).
 bool isNotAllowed(int e) {
-    return e == EPERM || e == EINVAL;
+    return e == EPERM || e == EINVAL || isNotKept(e);
 }
 
 // Setting an owner is a privilege; not having it is not a failure of the copy, but then the
@@ -41,26 +42,29 @@ mode_t keepOwner(const struct stat& from, Chown chown) {
 
 }  // namespace
 
-void copyFileAttributes(int to, int fromFd, const struct stat& from) {
+void copyFileAttributes(const SourceFile& source, int to) {
+    const struct stat& from = source.status;
     const mode_t dropped =
         keepOwner(from, [to](uid_t uid, gid_t gid) { return ::fchown(to, uid, gid); });
-    copyExtendedAttributes(fromFd, to);
+    copyExtendedAttributes(source.fd, to);
+    // A file system that keeps no permission bits leaves the copy with the private 0600 it was
+    // made with, never with more than the original.
     const mode_t mode = from.st_mode & 07777 & ~dropped;
-    if (::fchmod(to, mode) != 0) {
+    if (::fchmod(to, mode) != 0 && !isNotKept(errno)) {
         throw errnoError(errno, "copy: setting the permissions");
     }
     const struct timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::futimens(to, times) != 0) {
+    if (::futimens(to, times) != 0 && !isNotKept(errno)) {
         throw errnoError(errno, "copy: setting the times");
     }
 }
 
-void copyLinkAttributes(int dirFd, const std::string& name, const struct stat& from) {
+void copyLinkAttributes(const struct stat& from, int dirFd, const std::string& name) {
     keepOwner(from, [dirFd, &name](uid_t uid, gid_t gid) {
         return ::fchownat(dirFd, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW);
     });
     const struct timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::utimensat(dirFd, name.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::utimensat(dirFd, name.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0 && !isNotKept(errno)) {
         throw errnoError(errno, "copy: setting the link's times");
     }
 }

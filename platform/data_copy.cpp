@@ -32,6 +32,26 @@ bool isUnsupported(int e) {
                                 "copy: the source shrank while it was copied");
 }
 
+// The copy reads on to the source's end, not only to the size it saw at the start: a file that
+// is being appended to, or whose size a file system's cache gave stale, holds more. Such a
+// source is not the file whose status the copy carries, so its copy is not made.
+void requireEndAt(int from, off_t size) {
+    char probe;
+    for (;;) {
+        const ssize_t n = ::pread(from, &probe, 1, size);
+        if (n == 0) {
+            return;
+        }
+        if (n > 0) {
+            throw engine::PlatformError(engine::kPathFileAccessError,
+                                        "copy: the source grew while it was copied");
+        }
+        if (errno != EINTR) {
+            throw errnoError(errno, "copy: reading the data");
+        }
+    }
+}
+
 // Writing past the process's file size limit (ulimit -f) raises SIGXFSZ, which ends the
 // program unless it ignores the signal; a copy that cannot fit fails before it writes anything.
 void requireWithinSizeLimit(off_t size) {
@@ -159,9 +179,11 @@ void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
 
 }  // namespace
 
-DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first) {
-    const off_t size = source.st_size;
+DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first) {
+    const int from = source.fd;
+    const off_t size = source.status.st_size;
     if (size <= 0) {
+        requireEndAt(from, 0);
         return first;
     }
     requireWithinSizeLimit(size);
@@ -169,6 +191,7 @@ DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMet
     DataCopyMethod next = first;
     if (first == DataCopyMethod::kClone) {
         if (::ioctl(to, FICLONE, from) == 0) {
+            requireEndAt(from, size);
             return first;
         }
         // A clone fails as a whole, so whatever made it fail, the slower methods start afresh
@@ -178,8 +201,9 @@ DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMet
         }
         method = DataCopyMethod::kKernelCopy;
     }
-    if (!mayHaveHoles(source)) {
+    if (!mayHaveHoles(source.status)) {
         copyExtent(from, to, {0, size}, method, next);
+        requireEndAt(from, size);
         return next;
     }
     // Only the runs of data are copied; the holes between them stay holes in the copy.
@@ -205,6 +229,7 @@ DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMet
             throw errnoError(errno, "copy: setting the size of the copy");
         }
     }
+    requireEndAt(from, size);
     return next;
 }
 

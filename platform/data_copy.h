@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
+#include "platform/copy_ends.h"
 
 namespace platform {
 
@@ -13,8 +12,8 @@ enum class DataCopyMethod {
     kReadWrite,   ///< read and write through a buffer of at most 1 MiB
 };
 
-/// Copies the first `source.st_size` bytes of the regular file `from` (whose fstat is `source`)
-/// into the empty regular file `to`, trying `first` and then each slower method. A source whose
+/// Copies the first `from.status.st_size` bytes of the regular file `from` into the empty
+/// regular file `to`, trying `first` and then each slower method. A source whose
 /// blocks cover less than its size may have holes: only its runs of data are copied, so that
 /// the copy has the same size and holes wherever the file system keeps them. No data is read
 /// or written at either descriptor's file offset (the source's may move while holes are sought).
@@ -22,8 +21,9 @@ enum class DataCopyMethod {
 /// when the file system said it cannot do `first` at all.
 /// Throws PlatformError on a failure to read or write; kDiskFull, before writing anything, when
 /// the copy would be larger than the process may write (RLIMIT_FSIZE); and kPathFileAccessError
-/// when the source ends before `source.st_size` bytes, that is when it shrinks while it is
-/// copied.
-DataCopyMethod copyData(int from, int to, const struct stat& source, DataCopyMethod first);
+/// when the source does not end at `from.status.st_size` bytes, that is when it shrinks while
+/// it is copied, or holds more (it grows, or its size was a stale cache's): the copy reads on to
+/// the source's end, so that no byte past the size seen at the start goes unnoticed.
+DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first);
 
 }  // namespace platform

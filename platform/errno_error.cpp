@@ -47,6 +47,10 @@ int errorNumberFromErrno(int errnoValue) noexcept {
     }
 }
 
+bool isNotKept(int errnoValue) noexcept {
+    return errnoValue == ENOSYS || errnoValue == EOPNOTSUPP || errnoValue == ENOTSUP;
+}
+
 engine::PlatformError errnoError(int errnoValue, const std::string& what) {
     return engine::PlatformError(errorNumberFromErrno(errnoValue),
                                  what + ": " + std::strerror(errnoValue));

@@ -49,6 +49,17 @@ bool refusedForPrivilege(int e) {
     return e == EPERM || e == EACCES || e == ENOTSUP;
 }
 
+constexpr char kAccessList[] = "system.posix_acl_access";
+
+// A new file in a folder with a default access control list is given that list; a copy of a
+// file without a list of its own must have none, or it would be readable by whom the original
+// was not.
+void dropInheritedAccessList(int to) {
+    if (::fremovexattr(to, kAccessList) != 0 && errno != ENODATA && !isNotKept(errno)) {
+        throw errnoError(errno, "copy: removing an inherited access control list");
+    }
+}
+
 }  // namespace
 
 void copyExtendedAttributes(int from, int to) {
@@ -56,14 +67,16 @@ void copyExtendedAttributes(int from, int to) {
         readSized([from](char* buffer, size_t size) { return ::flistxattr(from, buffer, size); });
     if (!names) {
         // A file system without extended attributes: the file has none to keep.
-        if (errno == ENOTSUP) {
+        if (isNotKept(errno)) {
             return;
         }
         throw errnoError(errno, "copy: listing the extended attributes");
     }
+    bool hasAccessList = false;
     for (size_t at = 0; at < names->size();) {
         const std::string name(names->data() + at);
         at += name.size() + 1;
+        hasAccessList = hasAccessList || name == kAccessList;
         const auto value = readSized([from, &name](char* buffer, size_t size) {
             return ::fgetxattr(from, name.c_str(), buffer, size);
         });
@@ -77,10 +90,13 @@ void copyExtendedAttributes(int from, int to) {
         if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) == 0) {
             continue;
         }
-        if (needsPrivilege(name) && refusedForPrivilege(errno)) {
+        if ((needsPrivilege(name) && refusedForPrivilege(errno)) || isNotKept(errno)) {
             continue;
         }
         throw errnoError(errno, "copy: setting an extended attribute");
+    }
+    if (!hasAccessList) {
+        dropInheritedAccessList(to);
     }
 }
 

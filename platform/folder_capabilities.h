@@ -16,6 +16,10 @@ struct FolderCapabilities {
     bool linkByDescriptor = true;
     /// renameat2(RENAME_NOREPLACE).
     bool noReplaceRename = true;
+    /// Hard links (linkat). A file system with neither these nor no-replace renames cannot give
+    /// a temporary a name without the risk of replacing one, so its copies are written straight
+    /// into their new name, created exclusively.
+    bool hardLinks = true;
     /// The fastest way of copying data to try first.
     DataCopyMethod copyMethod = DataCopyMethod::kClone;
 };

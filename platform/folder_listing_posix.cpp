@@ -51,7 +51,7 @@ private:
     DIR* m_dir;
 };
 
-Kind kindOf(int folderFd, const dirent& entry, const std::string& folder) {
+Kind kindOf(int folderFd, const dirent& entry) {
     switch (entry.d_type) {
         case DT_REG:
             return Kind::File;
@@ -66,12 +66,9 @@ Kind kindOf(int folderFd, const dirent& entry, const std::string& folder) {
     // A link counts as what it leads to; some file systems report no type at all.
     struct stat status {};
     if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
-        const int error = errno;
-        // A broken link, or one we may not follow, is simply not a file; a device that has gone
-        // away is a failure of the whole listing.
-        if (errorNumberFromErrno(error) == engine::kDeviceUnavailable) {
-            throw errnoError(error, "examine " + folder + "/" + entry.d_name);
-        }
+        // A link that cannot be followed (broken, not ours to follow, into a mount whose device
+        // or daemon has gone) is not a file; only a folder that cannot be read fails the
+        // listing, and this one could.
         return Kind::Other;
     }
     if (S_ISREG(status.st_mode)) {
@@ -89,7 +86,7 @@ std::vector<Entry> entriesOfKind(const std::string& folder, Kind wanted) {
     FolderStream stream(folder);
     std::vector<Entry> entries;
     while (const dirent* entry = stream.next(folder)) {
-        if (isDotOrDotDot(entry->d_name) || kindOf(stream.fd(), *entry, folder) != wanted) {
+        if (isDotOrDotDot(entry->d_name) || kindOf(stream.fd(), *entry) != wanted) {
             continue;
         }
         entries.push_back(Entry{entry->d_name, entry->d_name[0] == '.'});

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
+#include "platform/copy_ends.h"
+#include "platform/folder_capabilities.h"
 
 namespace platform {
 
@@ -14,18 +15,21 @@ enum class RenameOutcome {
     kNotPermitted,
 };
 
-/// Renames `from` to `to` inside the folder open as `dirFd` with renameat2(RENAME_NOREPLACE).
-/// A `to` that exists in any form throws PlatformError kFileAlreadyExists; every other failure
-/// throws PlatformError too, and leaves both names as they were.
-RenameOutcome renameNoReplace(int dirFd, const std::string& from, const std::string& to);
+/// Renames `names.source` to `names.target` inside the folder open as `dirFd` with
+/// renameat2(RENAME_NOREPLACE). A target that exists in any form throws PlatformError
+/// kFileAlreadyExists; every other failure throws PlatformError too, and leaves both names as they
+/// were.
+RenameOutcome renameNoReplace(int dirFd, const NamePair& names);
 
-/// Gives the entry `from`, a temporary this process made and no one else uses, the name `to`
-/// inside the folder open as `dirFd`, never replacing an existing `to` (kFileAlreadyExists).
-/// Uses renameNoReplace while `noReplaceRename` holds and clears it when the file system turns
-/// out to lack it; then a hard link and the removal of `from`; and on a file system that has
-/// neither, a check that `to` is free followed by a plain rename. Throws PlatformError, leaving
-/// `from` in place for the caller to remove.
-void moveTemporaryInPlace(int dirFd, const std::string& from, const std::string& to,
-                          bool& noReplaceRename);
+/// Gives the entry `names.source`, a temporary this process made and no one else uses, the name
+/// `names.target` inside the folder open as `dirFd`, never replacing an existing target
+/// (kFileAlreadyExists).
+/// Uses renameNoReplace while `capabilities.noReplaceRename` holds and clears it when the file
+/// system turns out to lack it; then a hard link and the removal of the temporary. Returns
+/// false, having changed nothing and cleared `capabilities.hardLinks`, on a file system that
+/// has neither: there nothing can give an entry a name without the risk of replacing another
+/// program's file that took the name in between. Throws PlatformError, leaving the temporary in
+/// place for the caller to remove.
+bool moveTemporaryInPlace(int dirFd, const NamePair& names, FolderCapabilities& capabilities);
 
 }  // namespace platform

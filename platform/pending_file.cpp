@@ -26,7 +26,17 @@ bool lacksUnnamedFiles(int e) {
 
 }  // namespace
 
-PendingFile::PendingFile(int dirFd, FolderCapabilities& capabilities) : m_dirFd(dirFd) {
+PendingFile::PendingFile(int dirFd, const std::string& name, FolderCapabilities& capabilities)
+    : m_dirFd(dirFd), m_name(name) {
+    if (!capabilities.noReplaceRename && !capabilities.hardLinks) {
+        m_fd.reset(::openat(dirFd, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
+        if (!m_fd.valid()) {
+            throw errnoError(errno, "copy: creating the copy");
+        }
+        m_isTheName = true;
+        return;
+    }
     if (capabilities.unnamedTemporary) {
         m_fd.reset(::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
         if (m_fd.valid()) {
@@ -56,21 +66,39 @@ PendingFile::~PendingFile() {
     if (!m_hiddenName.empty()) {
         ::unlinkat(m_dirFd, m_hiddenName.c_str(), 0);
     }
-}
-
-bool PendingFile::publish(const std::string& name, FolderCapabilities& capabilities) {
-    if (m_hiddenName.empty()) {
-        return linkUnnamed(name, capabilities);
+    if (m_isTheName) {
+        // Only the file this object made: should another program have put its own file under
+        // the name meanwhile, that one stays.
+        struct stat made;
+        struct stat named;
+        if (::fstat(m_fd.get(), &made) == 0 &&
+            ::fstatat(m_dirFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino) {
+            ::unlinkat(m_dirFd, m_name.c_str(), 0);
+        }
     }
-    moveTemporaryInPlace(m_dirFd, m_hiddenName, name, capabilities.noReplaceRename);
-    m_hiddenName.clear();
-    return true;
 }
 
-bool PendingFile::linkUnnamed(const std::string& name, FolderCapabilities& capabilities) {
+PendingFile::Outcome PendingFile::publish(FolderCapabilities& capabilities) {
+    if (m_isTheName) {
+        m_isTheName = false;
+        return Outcome::kPublished;
+    }
+    if (m_hiddenName.empty()) {
+        return linkUnnamed(capabilities);
+    }
+    if (!moveTemporaryInPlace(m_dirFd, {.source = m_hiddenName, .target = m_name}, capabilities)) {
+        return Outcome::kStartAgain;
+    }
+    m_hiddenName.clear();
+    return Outcome::kPublished;
+}
+
+PendingFile::Outcome PendingFile::linkUnnamed(FolderCapabilities& capabilities) {
+    const char* name = m_name.c_str();
     if (capabilities.linkByDescriptor) {
-        if (::linkat(m_fd.get(), "", m_dirFd, name.c_str(), AT_EMPTY_PATH) == 0) {
-            return true;
+        if (::linkat(m_fd.get(), "", m_dirFd, name, AT_EMPTY_PATH) == 0) {
+            return Outcome::kPublished;
         }
         // Without the privilege the kernel answers ENOENT, as if the file had no name to link.
         if (errno != ENOENT) {
@@ -80,13 +108,15 @@ bool PendingFile::linkUnnamed(const std::string& name, FolderCapabilities& capab
     }
     char path[32];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", m_fd.get());
-    if (::linkat(AT_FDCWD, path, m_dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return true;
+    if (::linkat(AT_FDCWD, path, m_dirFd, name, AT_SYMLINK_FOLLOW) == 0) {
+        return Outcome::kPublished;
     }
     const int error = errno;
-    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+    // A file system without hard links has no way to name an unnamed file either.
+    if ((error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) || error == EPERM ||
+        isNotKept(error)) {
         capabilities.unnamedTemporary = false;
-        return false;
+        return Outcome::kStartAgain;
     }
     throw errnoError(error, "copy: naming the copy");
 }

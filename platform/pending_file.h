@@ -11,13 +11,25 @@ namespace platform {
 /// A new regular file being written inside a folder, which appears there under its own name
 /// only when publish() is called, and vanishes if the object goes without being published.
 /// It is an unnamed file (O_TMPFILE) where the file system allows, else a short hidden file
-/// created exclusively with mode 0600.
+/// created exclusively with mode 0600. On a file system that can give it a name neither by a
+/// no-replace rename nor by a hard link, it is the new name itself, created exclusively with
+/// mode 0600 (a crash while it is written leaves it there, partial, beside the whole original,
+/// never in place of another file).
 class PendingFile {
 public:
-    /// Creates the file in the folder open as `dirFd`, which must outlive this object. Clears
-    /// capabilities.unnamedTemporary when the file system has no unnamed files. Throws
-    /// PlatformError.
-    PendingFile(int dirFd, FolderCapabilities& capabilities);
+    /// What publish() came to.
+    enum class Outcome {
+        kPublished,
+        /// Nothing changed: this way of making the file cannot give it a name here, and
+        /// `capabilities` now says so; the caller starts again with a new PendingFile.
+        kStartAgain,
+    };
+
+    /// Creates the file that is to become `name` in the folder open as `dirFd`, which must
+    /// outlive this object, as `capabilities` allow. Clears capabilities.unnamedTemporary when
+    /// the file system has no unnamed files. Throws PlatformError (kFileAlreadyExists when the
+    /// file is the new name itself and that is taken).
+    PendingFile(int dirFd, const std::string& name, FolderCapabilities& capabilities);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -25,19 +37,21 @@ public:
     /// The file, open for writing.
     int fd() const noexcept { return m_fd.get(); }
 
-    /// Gives the file the name `name`, never replacing anything there (kFileAlreadyExists).
-    /// Returns false, having changed nothing, when an unnamed file cannot be given a name in
-    /// this process at all (no privilege and no /proc); it then clears
-    /// capabilities.unnamedTemporary, and the caller starts again with a new PendingFile.
-    /// Throws PlatformError; the file stays unpublished.
-    bool publish(const std::string& name, FolderCapabilities& capabilities);
+    /// Gives the file its name, never replacing anything there (kFileAlreadyExists). Returns
+    /// kStartAgain, having changed nothing, when an unnamed file cannot be given a name in this
+    /// process at all (no privilege and no /proc: capabilities.unnamedTemporary cleared), or a
+    /// hidden one not without a risk of replacing (capabilities.hardLinks cleared). Throws
+    /// PlatformError; the file stays unpublished.
+    Outcome publish(FolderCapabilities& capabilities);
 
 private:
-    bool linkUnnamed(const std::string& name, FolderCapabilities& capabilities);
+    Outcome linkUnnamed(FolderCapabilities& capabilities);
 
     int m_dirFd;
+    const std::string& m_name;
     UniqueFd m_fd;
     std::string m_hiddenName;  ///< empty for an unnamed file, and once published
+    bool m_isTheName = false;  ///< created under m_name itself, not yet complete
 };
 
 }  // namespace platform

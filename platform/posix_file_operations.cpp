@@ -10,6 +10,7 @@
 #include "platform/data_copy.h"
 #include "platform/errno_error.h"
 #include "platform/file_name.h"
+#include "platform/fresh_status.h"
 #include "platform/no_replace_move.h"
 #include "platform/pending_file.h"
 #include "platform/symlink_copy.h"
@@ -60,6 +61,18 @@ bool isReadOnly(const struct stat& st) {
     return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
+// By the user's real access (permission bits, access control lists, capabilities), as the
+// copy's open would find it.
+bool isReadable(int dirFd, const std::string& name) {
+    return ::faccessat(dirFd, name.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+// Another program changed the file while it was copied (saved a new version, appended to it)
+// or put another file under its name: the copy is not of the file there now.
+[[noreturn]] void throwChanged(const char* what) {
+    throw engine::PlatformError(engine::kPathFileAccessError, what);
+}
+
 // Until the folder is on the disk the new name might not survive a power cut, so a copy whose
 // folder cannot be flushed has not been made.
 void syncFolderWithNewName(int dirFd, const std::string& name) {
@@ -74,7 +87,7 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
 }  // namespace
 
 PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
-    : m_allowed(allowed), m_user(::geteuid()), m_capabilities(allowed) {}
+    : m_allowed(allowed), m_capabilities(allowed) {}
 
 FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
     if (!m_haveDevice || m_device != device) {
@@ -90,7 +103,8 @@ void PosixFileOperations::copyFile(const std::string& folder, const std::string&
     checkFileName(sourceName, "copy: source name");
     checkFileName(targetName, "copy: target name");
     const UniqueFd dirFd = openFolder(folder);
-    copyEntry(dirFd.get(), sourceName, targetName, Durability::kLeftToTheSystem);
+    copyEntry(dirFd.get(), {.source = sourceName, .target = targetName},
+              Durability::kLeftToTheSystem);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
@@ -103,6 +117,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
                                          const std::string& targetName) {
     checkFileName(sourceName, "move: source name");
     checkFileName(targetName, "move: target name");
+    const NamePair names{.source = sourceName, .target = targetName};
     const UniqueFd dirFd = openFolder(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -110,15 +125,14 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     }
     requireFileOrLink(source, "move: the source");
     FolderCapabilities& capabilities = capabilitiesFor(source.st_dev);
-    // A rename would delete a read-only file that a delete refuses, would move a file of the
-    // user's own that a copy could not read, and would take the other hard links' file along
-    // instead of making an independent copy.
-    const bool unreadable =
-        m_user != 0 && source.st_uid == m_user && (source.st_mode & S_IRUSR) == 0;
-    const bool renameIsTheSame = capabilities.noReplaceRename && !isReadOnly(source) &&
-                                 !unreadable && (S_ISLNK(source.st_mode) || source.st_nlink == 1);
+    // A rename would delete a read-only file that a delete refuses, would move a file that a
+    // copy could not read, and would take the other hard links' file along instead of making
+    // an independent copy.
+    const bool renameIsTheSame =
+        capabilities.noReplaceRename && !isReadOnly(source) &&
+        (S_ISLNK(source.st_mode) || (source.st_nlink == 1 && isReadable(dirFd.get(), sourceName)));
     if (renameIsTheSame) {
-        switch (renameNoReplace(dirFd.get(), sourceName, targetName)) {
+        switch (renameNoReplace(dirFd.get(), names)) {
             case RenameOutcome::kRenamed:
                 return;
             case RenameOutcome::kUnsupported:
@@ -130,9 +144,10 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
                 break;
         }
     }
-    // The old file goes only once its copy cannot be lost to a power cut.
-    copyEntry(dirFd.get(), sourceName, targetName, Durability::kFlushed);
-    deleteEntry(dirFd.get(), sourceName);
+    // The old file goes only once its copy cannot be lost to a power cut, and only if it is
+    // still the file that was copied.
+    const struct stat copied = copyEntry(dirFd.get(), names, Durability::kFlushed);
+    deleteCopied(dirFd.get(), sourceName, copied);
 }
 
 bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
@@ -149,52 +164,72 @@ bool PosixFileOperations::nameExists(const std::string& folder, const std::strin
     return false;
 }
 
-void PosixFileOperations::copyEntry(int dirFd, const std::string& sourceName,
-                                    const std::string& targetName, Durability durability) {
+struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,
+                                           Durability durability) {
     // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.
-    const UniqueFd sourceFd(::openat(dirFd, sourceName.c_str(),
+    const UniqueFd sourceFd(::openat(dirFd, names.source.c_str(),
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat source;
     if (sourceFd.valid()) {
-        if (::fstat(sourceFd.get(), &source) != 0) {
-            throw errnoError(errno, "copy: the source");
-        }
+        // The type is checked on what was opened, not on what the name held a moment before.
+        source = freshStatus(sourceFd.get(), "copy: the source");
         requireFileOrLink(source, "copy: the source");
-        requireAbsent(dirFd, targetName);
-        copyRegular(dirFd, sourceFd.get(), source, targetName, durability);
-        return;
+        requireAbsent(dirFd, names.target);
+        copyRegular({.fd = sourceFd.get(), .status = source}, dirFd, names, durability);
+        return source;
     }
     // O_NOFOLLOW refuses a link at the last component with ELOOP.
-    if (errno != ELOOP || ::fstatat(dirFd, sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (errno != ELOOP ||
+        ::fstatat(dirFd, names.source.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(source.st_mode)) {
         throw errnoError(errno, "copy: opening the source");
     }
-    requireAbsent(dirFd, targetName);
-    copySymlink(dirFd, sourceName, source, targetName);
+    requireAbsent(dirFd, names.target);
+    copySymlink(dirFd, names, source);
     if (durability == Durability::kFlushed) {
-        syncFolderWithNewName(dirFd, targetName);
+        syncFolderWithNewName(dirFd, names.target);
     }
+    return source;
 }
 
-void PosixFileOperations::copyRegular(int dirFd, int sourceFd, const struct stat& source,
-                                      const std::string& targetName, Durability durability) {
-    FolderCapabilities& capabilities = capabilitiesFor(source.st_dev);
+void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd, const NamePair& names,
+                                      Durability durability) {
+    FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
     for (;;) {
-        PendingFile pending(dirFd, capabilities);
-        capabilities.copyMethod = copyData(sourceFd, pending.fd(), source, capabilities.copyMethod);
-        copyFileAttributes(pending.fd(), sourceFd, source);
+        PendingFile pending(dirFd, names.target, capabilities);
+        capabilities.copyMethod = copyData(source, pending.fd(), capabilities.copyMethod);
+        copyFileAttributes(source, pending.fd());
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");
         }
-        if (pending.publish(targetName, capabilities)) {
+        if (m_observer != nullptr) {
+            m_observer->dataCopied(names.source);
+        }
+        if (!unchangedSince(source.status, freshStatus(source.fd, "copy: the source"))) {
+            throwChanged("copy: the source changed while it was copied");
+        }
+        if (pending.publish(capabilities) == PendingFile::Outcome::kPublished) {
             break;
         }
-        m_allowed.unnamedTemporary = false;  // this process cannot link them anywhere
     }
     m_allowed.linkByDescriptor = m_allowed.linkByDescriptor && capabilities.linkByDescriptor;
     if (durability == Durability::kFlushed) {
-        syncFolderWithNewName(dirFd, targetName);
+        syncFolderWithNewName(dirFd, names.target);
     }
+}
+
+void PosixFileOperations::deleteCopied(int dirFd, const std::string& name,
+                                       const struct stat& copied) {
+    struct stat now;
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        throw errnoError(errno, "delete");
+    }
+    // Linux cannot remove a file by its descriptor, only a name; this leaves the moment between
+    // the check and the unlink, a system call's length instead of a copy's.
+    if (!unchangedSince(copied, now)) {
+        throwChanged("delete: the old name no longer holds the file that was copied");
+    }
+    deleteEntry(dirFd, name, now);
 }
 
 void PosixFileOperations::deleteEntry(int dirFd, const std::string& name) {
@@ -202,6 +237,10 @@ void PosixFileOperations::deleteEntry(int dirFd, const std::string& name) {
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         throw errnoError(errno, "delete");
     }
+    deleteEntry(dirFd, name, st);
+}
+
+void PosixFileOperations::deleteEntry(int dirFd, const std::string& name, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) {
         throw errnoError(EISDIR, "delete");
     }

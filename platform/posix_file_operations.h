@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/file_operations.h"
+#include "platform/copy_ends.h"
+#include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
 
 namespace platform {
@@ -33,6 +35,10 @@ public:
                         const std::string& targetName) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
 
+    /// Has `observer` (which must outlive this object's use, or be null) told at its point of
+    /// every copy, for the tests that act there as another program would.
+    void setObserver(CopyObserver* observer) noexcept { m_observer = observer; }
+
 private:
     enum class Durability {
         kLeftToTheSystem,
@@ -40,17 +46,19 @@ private:
     };
 
     FolderCapabilities& capabilitiesFor(dev_t device);
-    void copyEntry(int dirFd, const std::string& sourceName, const std::string& targetName,
-                   Durability durability);
-    void copyRegular(int dirFd, int sourceFd, const struct stat& source,
-                     const std::string& targetName, Durability durability);
+    /// Returns the source's status as it was copied.
+    struct stat copyEntry(int dirFd, const NamePair& names, Durability durability);
+    void copyRegular(const SourceFile& source, int dirFd, const NamePair& names,
+                     Durability durability);
+    void deleteCopied(int dirFd, const std::string& name, const struct stat& copied);
     void deleteEntry(int dirFd, const std::string& name);
+    void deleteEntry(int dirFd, const std::string& name, const struct stat& status);
 
     FolderCapabilities m_allowed;
-    uid_t m_user;  ///< the effective user, who can read a file only as its permissions say
     bool m_haveDevice = false;
     dev_t m_device = 0;
     FolderCapabilities m_capabilities;  ///< of m_device
+    CopyObserver* m_observer = nullptr;
 };
 
 }  // namespace platform

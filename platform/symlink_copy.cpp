@@ -33,18 +33,17 @@ std::string readLink(int dirFd, const std::string& name, const struct stat& sour
 
 }  // namespace
 
-void copySymlink(int dirFd, const std::string& sourceName, const struct stat& source,
-                 const std::string& targetName) {
-    const std::string contents = readLink(dirFd, sourceName, source);
+void copySymlink(int dirFd, const NamePair& names, const struct stat& source) {
+    const std::string contents = readLink(dirFd, names.source, source);
     // A link is made whole in one step and never replaces anything, so it needs no temporary
     // that a crash could leave behind.
-    if (::symlinkat(contents.c_str(), dirFd, targetName.c_str()) != 0) {
+    if (::symlinkat(contents.c_str(), dirFd, names.target.c_str()) != 0) {
         throw errnoError(errno, "copy: creating the link");
     }
     try {
-        copyLinkAttributes(dirFd, targetName, source);
+        copyLinkAttributes(source, dirFd, names.target);
     } catch (const engine::PlatformError&) {
-        ::unlinkat(dirFd, targetName.c_str(), 0);
+        ::unlinkat(dirFd, names.target.c_str(), 0);
         throw;
     }
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,39 @@ TEST(CopyFile, KeepsExtendedAttributesAndTheAccessControlList) {
 
         EXPECT_EQ(extendedAttributes(folder.pathOf("b.jpg")), source);
         EXPECT_EQ(folder.status("b.jpg").st_mode, folder.status("a.jpg").st_mode);
+    }
+}
+
+// A new file in a folder with a default access control list is given that list; a copy must
+// carry exactly the original's permissions instead, or it could be read by whom the original
+// could not.
+TEST(CopyFile, TakesNothingFromTheFoldersDefaultAccessControlList) {
+    for (const auto& set : kCapabilitySets) {
+        SCOPED_TRACE(set.name);
+        TempFolder folder;
+        folder.write("plain.jpg", "data", 0640);
+        folder.write("listed.jpg", "data", 0640);
+        const std::string ownList = accessControlList(6, 4, 0, 1234, 4, 4);
+        ASSERT_TRUE(
+            setExtendedAttribute(folder.pathOf("listed.jpg"), "system.posix_acl_access", ownList));
+        // Everything for the user 4321 on every new file of the folder.
+        if (!setExtendedAttribute(folder.path(), "system.posix_acl_default",
+                                  accessControlList(7, 5, 0, 4321, 7, 7))) {
+            ZURARIO_SKIP("this file system keeps no access control lists: " << strerror(errno));
+        }
+        PosixFileOperations operations(set.allowed);
+
+        operations.copyFile(folder.path(), "plain.jpg", "plain-copy.jpg");
+        operations.copyFile(folder.path(), "listed.jpg", "listed-copy.jpg");
+
+        EXPECT_EQ(
+            extendedAttributes(folder.pathOf("plain-copy.jpg")).count("system.posix_acl_access"),
+            0u);
+        EXPECT_EQ(folder.status("plain-copy.jpg").st_mode, folder.status("plain.jpg").st_mode);
+        EXPECT_EQ(
+            extendedAttributes(folder.pathOf("listed-copy.jpg")).at("system.posix_acl_access"),
+            ownList);
+        EXPECT_EQ(folder.status("listed-copy.jpg").st_mode, folder.status("listed.jpg").st_mode);
     }
 }
 
@@ -231,6 +266,24 @@ TEST(CopyFile, FailsWithoutLeavingATemporary) {
             EXPECT_EQ(folder.entries(), before);
         }
     }
+}
+
+// A device put in the place of a listed file is opened without waiting and without becoming
+// this process's terminal, and refused by what the descriptor shows, never read.
+TEST(CopyFile, RefusesADeviceNode) {
+    TempFolder folder;
+    if (::mknod(folder.pathOf("device.jpg").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
+        ZURARIO_SKIP("needs root to make a device node: " << strerror(errno));
+    }
+    platform::FolderCapabilities literal;
+    literal.noReplaceRename = false;
+    PosixFileOperations operations(literal);
+    EXPECT_EQ(errorNumberOf([&] { operations.copyFile(folder.path(), "device.jpg", "b.jpg"); }),
+              engine::kPathFileAccessError);
+    EXPECT_EQ(
+        errorNumberOf([&] { operations.copyThenDelete(folder.path(), "device.jpg", "b.jpg"); }),
+        engine::kPathFileAccessError);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"device.jpg"});
 }
 
 TEST(CopyFile, AFolderThatIsNotThereIsPathNotFound) {

@@ -46,7 +46,7 @@ struct FilePair {
         }
     }
     DataCopyMethod copy(DataCopyMethod first) const {
-        return platform::copyData(from.get(), to.get(), source, first);
+        return platform::copyData({.fd = from.get(), .status = source}, to.get(), first);
     }
 };
 

@@ -42,6 +42,7 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
     folder.write("roots.jpg", "root's", 04755);  // set-user-ID root: must not survive a copy
     folder.write("write-only.jpg", "secret", 0200);
     giveToOrdinaryUser(folder, "write-only.jpg");
+    folder.write("roots-secret.jpg", "root's secret", 0600);  // root's own, in the user's folder
 
     expectChildPassed(asOrdinaryUser([&] {
         ChildChecks checks;
@@ -56,14 +57,19 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
         checks.expect(copy.st_uid == kOrdinaryUser, "the copy to belong to its maker");
         checks.expect((copy.st_mode & 07777) == 0755, "the set-user-ID bit to be dropped");
 
-        // A copy could not read this file, so neither may the one-step move take it.
-        checks.expect(errorNumberOf([&] {
-                          operations.copyThenDelete(folder.path(), "write-only.jpg", "moved.jpg");
-                      }) == engine::kPermissionDenied,
-                      "an unreadable file to be refused");
+        // A copy could not read these files, so neither may the one-step move take them: the
+        // user's own without read permission, and another user's that only its owner may read.
+        for (const char* unreadable : {"write-only.jpg", "roots-secret.jpg"}) {
+            checks.setCase(unreadable);
+            checks.expect(errorNumberOf([&] {
+                              operations.copyThenDelete(folder.path(), unreadable, "moved.jpg");
+                          }) == engine::kPermissionDenied,
+                          "an unreadable file to be refused");
+        }
         checks.expect(
             folder.entries() == std::set<std::string>{"mine.jpg", "mine-copy.jpg", "roots.jpg",
-                                                      "roots-copy.jpg", "write-only.jpg"},
+                                                      "roots-copy.jpg", "write-only.jpg",
+                                                      "roots-secret.jpg"},
             "no other names in the folder");
         return checks.failures();
     }));

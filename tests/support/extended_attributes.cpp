@@ -19,11 +19,10 @@ std::vector<char> sized(const std::string& path, const char* name) {
             throw std::runtime_error("cannot read the extended attributes of " + path);
         }
         std::vector<char> buffer(static_cast<size_t>(needed));
-        const ssize_t got =
-            needed == 0 ? 0
-            : name == nullptr
-                ? ::llistxattr(path.c_str(), buffer.data(), buffer.size())
-                : ::lgetxattr(path.c_str(), name, buffer.data(), buffer.size());
+        const ssize_t got = needed == 0 ? 0
+                            : name == nullptr
+                                ? ::llistxattr(path.c_str(), buffer.data(), buffer.size())
+                                : ::lgetxattr(path.c_str(), name, buffer.data(), buffer.size());
         if (got >= 0) {
             buffer.resize(static_cast<size_t>(got));
             return buffer;

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// A point inside a copy at which another program may act, for the tests that make it do so
+/// at exactly that moment (replace the old file, let it grow, take the new name). The program
+/// itself installs none.
+class CopyObserver {
+public:
+    virtual ~CopyObserver() = default;
+
+    /// The data and attributes of `sourceName` are in the copy (flushed, when the copy is to be
+    /// followed by a delete); the source has not yet been checked again, and the copy has not
+    /// been given its name.
+    virtual void dataCopied(const std::string& sourceName) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <sys/stat.h>
+
+namespace platform {
+
+/// The status of the open file `fd` as its file system holds it now: a network or FUSE file
+/// system is asked again rather than answered from the kernel's cache of it, which may be
+/// stale for as long as the mount's attribute timeout (AT_STATX_FORCE_SYNC). On a local file
+/// system it costs what an fstat costs. Throws PlatformError.
+struct stat freshStatus(int fd, const char* what);
+
+/// Whether `now` is the same file as `before`, with the same size, modification time and
+/// change time: nothing wrote to it, truncated it or changed its attributes in between.
+bool unchangedSince(const struct stat& before, const struct stat& now);
+
+}  // namespace platform

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_systems.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+// PATH of a root shell may lack the sbin folders that mkfs, sshd and the mount helpers live in.
+char kPath[] = "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+pid_t spawn(const std::vector<std::string>& argv, bool quiet = true) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    char* environment[] = {kPath, nullptr};
+    pid_t child = -1;
+    const int spawned =
+        ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error(argv[0] + " cannot be started: " + std::strerror(spawned));
+    }
+    return child;
+}
+
+void run(const std::vector<std::string>& argv) {
+    const pid_t child = spawn(argv);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string line;
+        for (const std::string& arg : argv) {
+            line += arg + " ";
+        }
+        throw std::runtime_error("failed: " + line);
+    }
+}
+
+bool isMountPoint(const std::string& path) {
+    struct stat here;
+    struct stat parent;
+    return ::stat(path.c_str(), &here) == 0 && ::stat((path + "/..").c_str(), &parent) == 0 &&
+           here.st_dev != parent.st_dev;
+}
+
+// Waits for `ready` on a deadline that only a broken machine reaches, checking after each short
+// pause; the condition is what is waited for, not the time.
+template <typename Ready>
+bool waitFor(Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        throw std::runtime_error("mkdir " + path + ": " + std::strerror(errno));
+    }
+}
+
+void makeImage(const std::string& image, int megabytes) {
+    run({"truncate", "-s", std::to_string(megabytes) + "M", image});
+}
+
+// A port on the loopback device that nothing listens on now.
+int freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    if (!ok) {
+        throw std::runtime_error("no free loopback port");
+    }
+    return ntohs(address.sin_port);
+}
+
+bool accepts(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void stop(pid_t& pid) {
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
+}  // namespace
+
+void writeFile(const std::string& path, const std::string& bytes, bool append) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+    if (fd < 0) {
+        throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ::close(fd);
+            throw std::runtime_error("write " + path + ": " + std::strerror(errno));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        throw std::runtime_error("close " + path + ": " + std::strerror(errno));
+    }
+}
+
+void saveNewVersion(const std::string& path, const std::string& bytes) {
+    const std::size_t slash = path.rfind('/');
+    const std::string temporary = path.substr(0, slash + 1) + ".saving-" + path.substr(slash + 1);
+    writeFile(temporary, bytes);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        throw std::runtime_error("rename over " + path + ": " + std::strerror(errno));
+    }
+}
+
+const char* nameOf(FileSystem fileSystem) {
+    switch (fileSystem) {
+        case FileSystem::kTmpfs:
+            return "tmpfs";
+        case FileSystem::kExt4:
+            return "ext4";
+        case FileSystem::kBtrfs:
+            return "btrfs";
+        case FileSystem::kBindfs:
+            return "bindfs";
+        case FileSystem::kBindfsCached:
+            return "bindfs with attr_timeout";
+        case FileSystem::kExfat:
+            return "exFAT through exfat-fuse";
+        case FileSystem::kFat:
+            return "FAT through fusefat";
+        case FileSystem::kSshfs:
+            return "sshfs";
+    }
+    return "";
+}
+
+MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch,
+                                     const std::string& mountPoint)
+    : m_mountPoint(mountPoint) {
+    if (::geteuid() != 0) {
+        throw std::runtime_error("mounting needs root");
+    }
+    const std::string image = scratch + "/image";
+    switch (kind) {
+        case FileSystem::kTmpfs:
+            if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64m") != 0) {
+                throw std::runtime_error(std::string("mount tmpfs: ") + std::strerror(errno));
+            }
+            break;
+        case FileSystem::kExt4:
+            makeImage(image, 32);
+            run({"mkfs.ext4", "-qF", image});
+            run({"mount", "-o", "loop", image, mountPoint});
+            break;
+        case FileSystem::kBtrfs:
+            makeImage(image, 128);
+            run({"mkfs.btrfs", "-q", "-f", image});
+            run({"mount", "-o", "loop", image, mountPoint});
+            break;
+        case FileSystem::kBindfs:
+        case FileSystem::kBindfsCached: {
+            m_backing = scratch + "/backing";
+            makeFolder(m_backing);
+            std::vector<std::string> argv = {"bindfs", "-f"};
+            if (kind == FileSystem::kBindfsCached) {
+                argv.insert(argv.end(), {"-o", "attr_timeout=1000,entry_timeout=1000"});
+            }
+            argv.insert(argv.end(), {m_backing, mountPoint});
+            m_daemon = spawn(argv);
+            if (!waitFor([&] {
+                    return isMountPoint(mountPoint) ||
+                           ::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon;
+                }) ||
+                !isMountPoint(mountPoint)) {
+                throw std::runtime_error("bindfs did not mount");
+            }
+            break;
+        }
+        case FileSystem::kExfat:
+            makeImage(image, 32);
+            run({"mkfs.exfat", image});
+            run({"mount.exfat-fuse", image, mountPoint});
+            break;
+        case FileSystem::kFat:
+            makeImage(image, 32);
+            run({"mkfs.vfat", image});
+            run({"fusefat", "-o", "rw+", image, mountPoint});
+            break;
+        case FileSystem::kSshfs:
+            startSshd(scratch);
+            break;
+    }
+    if (!isMountPoint(mountPoint)) {
+        throw std::runtime_error(std::string(nameOf(kind)) + " is not mounted");
+    }
+}
+
+void MountedFileSystem::startSshd(const std::string& scratch) {
+    // A throwaway host key and user key, an sshd that knows only them and listens only on the
+    // loopback device, and sshfs logging in with the user key.
+    const std::string keys = scratch + "/ssh";
+    makeFolder(keys);
+    makeFolder("/run/sshd");  // the privilege-separation folder sshd insists on
+    run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", keys + "/host"});
+    run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", keys + "/user"});
+    run({"cp", keys + "/user.pub", keys + "/authorized"});
+    const int port = freeLoopbackPort();
+    {
+        std::ofstream config(keys + "/sshd_config");
+        config << "Port " << port << "\nListenAddress 127.0.0.1\nHostKey " << keys
+               << "/host\nAuthorizedKeysFile " << keys
+               << "/authorized\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                  "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\nPidFile none\n"
+                  "Subsystem sftp internal-sftp\n";
+        if (!config) {
+            throw std::runtime_error("cannot write the sshd configuration");
+        }
+    }
+    m_sshd = spawn({"/usr/sbin/sshd", "-D", "-e", "-f", keys + "/sshd_config"});
+    if (!waitFor([&] { return accepts(port) || ::waitpid(m_sshd, nullptr, WNOHANG) == m_sshd; }) ||
+        !accepts(port)) {
+        throw std::runtime_error("sshd did not start");
+    }
+    m_backing = scratch + "/backing";
+    makeFolder(m_backing);
+    run({"sshfs", "-p", std::to_string(port), "-o",
+         "IdentityFile=" + keys + "/user" +
+             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes",
+         "root@127.0.0.1:" + m_backing, m_mountPoint});
+}
+
+MountedFileSystem::~MountedFileSystem() {
+    ::umount2(m_mountPoint.c_str(), MNT_DETACH);
+    stop(m_daemon);
+    stop(m_sshd);
+}
+
+void MountedFileSystem::killDaemon() {
+    stop(m_daemon);
+}
+
+}  // namespace testing_support
