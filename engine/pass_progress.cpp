@@ -25,7 +25,10 @@ void PassProgress::finishFile() noexcept {
 void PassProgress::copied(long long done, long long size) {
     m_bytesToCopy.store(size);
     m_bytesCopied.store(done);
-    throwIfCancelled();
+    // A copy that is whole is kept: the pass then stops before its next file.
+    if (done < size) {
+        throwIfCancelled();
+    }
 }
 
 void PassProgress::throwIfCancelled() {

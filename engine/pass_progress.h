@@ -36,7 +36,8 @@ public:
     /// The file started last has its new name.
     void finishFile() noexcept;
     /// `done` of the current copy's `size` bytes are copied. Throws PassCancelled when the user
-    /// asked the pass to stop: the copy is then discarded by whoever makes it.
+    /// asked the pass to stop and the copy is not yet whole: the copy is then discarded by
+    /// whoever makes it.
     void copied(long long done, long long size);
 
     // PassCancelled is thrown once: what the pass does on its way out (a cycle's files put back

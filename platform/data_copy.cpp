@@ -96,15 +96,22 @@ Extent nextData(int from, off_t offset, off_t size) {
     return {data, hole < 0 ? size : std::min(hole, size)};
 }
 
+using Progress = std::function<void(off_t done, off_t size)>;
+
 // Returns false when the kernel cannot copy this pair of files, with `done` at how far it got.
-bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported) {
+bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported,
+                const Progress& progress, off_t size) {
+    const off_t chunk = progress ? kReportedPiece : kKernelChunk;
     while (done < end) {
         loff_t in = done;
         loff_t out = done;
-        const ssize_t n = ::copy_file_range(
-            from, &in, to, &out, static_cast<size_t>(std::min(end - done, kKernelChunk)), 0);
+        const ssize_t n = ::copy_file_range(from, &in, to, &out,
+                                            static_cast<size_t>(std::min(end - done, chunk)), 0);
         if (n > 0) {
             done += n;
+            if (progress) {
+                progress(done, size);
+            }
             continue;
         }
         if (n == 0) {
@@ -138,7 +145,7 @@ void writeAll(int to, const char* data, size_t length, off_t offset) {
     }
 }
 
-void readWriteCopy(int from, int to, off_t end, off_t done) {
+void readWriteCopy(int from, int to, off_t end, off_t done, const Progress& progress, off_t size) {
     // Only as large as the data needs, so that copying many small files stays cheap.
     const size_t capacity = static_cast<size_t>(std::min(end - done, kBufferSize));
     const std::unique_ptr<char[]> buffer(new char[capacity]);
@@ -156,17 +163,20 @@ void readWriteCopy(int from, int to, off_t end, off_t done) {
         }
         writeAll(to, buffer.get(), static_cast<size_t>(n), done);
         done += n;
+        if (progress) {
+            progress(done, size);
+        }
     }
 }
 
 // Copies one run of data with `method`, falling back to reading and writing for the rest of the
 // file when the kernel cannot copy it; `next` becomes what to try first next time.
 void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
-                DataCopyMethod& next) {
+                DataCopyMethod& next, const Progress& progress, off_t size) {
     off_t done = extent.begin;
     if (method != DataCopyMethod::kReadWrite) {
         bool unsupported = false;
-        if (kernelCopy(from, to, extent.end, done, unsupported)) {
+        if (kernelCopy(from, to, extent.end, done, unsupported, progress, size)) {
             return;
         }
         method = DataCopyMethod::kReadWrite;
@@ -174,12 +184,13 @@ void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
             next = DataCopyMethod::kReadWrite;
         }
     }
-    readWriteCopy(from, to, extent.end, done);
+    readWriteCopy(from, to, extent.end, done, progress, size);
 }
 
 }  // namespace
 
-DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first) {
+DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first,
+                        const Progress& progress) {
     const int from = source.fd;
     const off_t size = source.status.st_size;
     if (size <= 0) {
@@ -202,7 +213,7 @@ DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first) 
         method = DataCopyMethod::kKernelCopy;
     }
     if (!mayHaveHoles(source.status)) {
-        copyExtent(from, to, {0, size}, method, next);
+        copyExtent(from, to, {0, size}, method, next, progress, size);
         requireEndAt(from, size);
         return next;
     }
@@ -213,7 +224,7 @@ DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first) 
         if (extent.begin >= size) {
             break;
         }
-        copyExtent(from, to, extent, method, next);
+        copyExtent(from, to, extent, method, next, progress, size);
         offset = extent.end;
     }
     if (offset < size) {

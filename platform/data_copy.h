@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+
 #include "platform/copy_ends.h"
 
 namespace platform {
@@ -24,6 +28,15 @@ enum class DataCopyMethod {
 /// when the source does not end at `from.status.st_size` bytes, that is when it shrinks while
 /// it is copied, or holds more (it grows, or its size was a stale cache's): the copy reads on to
 /// the source's end, so that no byte past the size seen at the start goes unnoticed.
-DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first);
+///
+/// `progress`, when given, is called after every piece of data moved with the bytes done so far
+/// and the source's size, pieces being at most kReportedPiece when it is given; whatever it
+/// throws stops the copy there and is thrown on (the copy is then the caller's to discard).
+DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first,
+                        const std::function<void(off_t done, off_t size)>& progress = nullptr);
+
+/// The most data moved between two calls of a copy's `progress`: a copy asked to stop stops
+/// within it.
+inline constexpr off_t kReportedPiece = off_t{16} << 20;
 
 }  // namespace platform

@@ -197,7 +197,12 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd, const
     FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
     for (;;) {
         PendingFile pending(dirFd, names.target, capabilities);
-        capabilities.copyMethod = copyData(source, pending.fd(), capabilities.copyMethod);
+        capabilities.copyMethod =
+            copyData(source, pending.fd(), capabilities.copyMethod,
+                     m_progress == nullptr
+                         ? nullptr
+                         : std::function<void(off_t, off_t)>(
+                               [this](off_t done, off_t size) { m_progress->copied(done, size); }));
         copyFileAttributes(source, pending.fd());
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");

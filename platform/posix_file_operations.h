@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/file_operations.h"
+#include "engine/pass_progress.h"
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
@@ -39,6 +40,11 @@ public:
     /// every copy, for the tests that act there as another program would.
     void setObserver(CopyObserver* observer) noexcept { m_observer = observer; }
 
+    /// Has `progress` (which must outlive this object's use, or be null) told the bytes of every
+    /// copy as they are made; a PassCancelled it throws discards the copy, leaving the folder as
+    /// a failed copy leaves it.
+    void setProgress(engine::PassProgress* progress) noexcept { m_progress = progress; }
+
 private:
     enum class Durability {
         kLeftToTheSystem,
@@ -59,6 +65,7 @@ private:
     dev_t m_device = 0;
     FolderCapabilities m_capabilities;  ///< of m_device
     CopyObserver* m_observer = nullptr;
+    engine::PassProgress* m_progress = nullptr;
 };
 
 }  // namespace platform

@@ -90,10 +90,11 @@ private:
 }  // namespace
 
 void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
-                         engine::FileOperations& files,
+                         platform::PosixFileOperations& files,
                          const std::function<void()>& refreshFileList, PassTimer& timer) {
     const PassSnapshot inputs(controls);
     engine::PassProgress progress;
+    files.setProgress(&progress);
     const InputBlocker blocker(window);
     UserInterfaceSide userInterface(window, progress, refreshFileList);
     timer.start(kProgressDelay, [&userInterface] { userInterface.showProgress(); });
@@ -113,6 +114,7 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     pass.join();
+    files.setProgress(nullptr);
     timer.stop();
     userInterface.endProgress();
 }

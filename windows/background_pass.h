@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 
-#include "engine/file_operations.h"
 #include "engine/pass_inputs.h"
+#include "platform/posix_file_operations.h"
 #include "windows/pass_timer.h"
 
 namespace windows {
@@ -21,13 +21,19 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 /// wait cursor shows. If the pass is still running when `timer` says kProgressDelay has passed,
 /// a modal progress window shows how far it has come and lets the user cancel it.
 ///
+/// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
+/// then discarded): `files` reports each copy's bytes while the pass runs.
+///
+/// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
+/// then discarded): `files` reports each copy's bytes while the pass runs.
+///
 /// The inputs are read once, here, on the user-interface thread. Only the file operations run on
 /// the pass's thread; every message box and the refresh of the file list are made on the
 /// user-interface thread, while the pass waits for them, so that no widget is touched from
 /// another thread. The message boxes are the pass's own (modal over `window`); a cancelled pass
 /// refreshes the file list and says it was stopped.
 void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
-                         engine::FileOperations& files,
+                         platform::PosixFileOperations& files,
                          const std::function<void()>& refreshFileList, PassTimer& timer);
 
 }  // namespace windows

@@ -15,8 +15,8 @@ class QPushButton;
 namespace browser {
 class FileBrowser;
 }
-namespace engine {
-class FileOperations;
+namespace platform {
+class PosixFileOperations;
 }
 
 namespace windows {
@@ -80,7 +80,7 @@ private:
     QPushButton* m_Command4 = nullptr;
     ClickablePicture* m_Image1 = nullptr;
 
-    std::unique_ptr<engine::FileOperations> m_fileOperations;
+    std::unique_ptr<platform::PosixFileOperations> m_fileOperations;
     std::unique_ptr<PassTimer> m_passTimer;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
