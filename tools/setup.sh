@@ -18,6 +18,8 @@ packages=(
     libxcb1-dev libxcb-damage0-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed
     e2fsprogs xfsprogs bindfs util-linux mount
+    # a FUSE file system of the tests' own, that holds a long pass where a test wants it
+    libfuse3-dev
     # benchmark peers
     rename coreutils mmv
     # packaging
