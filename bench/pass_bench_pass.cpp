@@ -20,13 +20,22 @@ PassRequest::PassRequest(std::string folder, int count, bool keepOldFiles)
     }
 }
 
+PassRequest::PassRequest(std::string folder, std::vector<std::string> names, std::string startText,
+                         bool keepOldFiles)
+    : m_folder(std::move(folder)),
+      m_names(std::move(names)),
+      m_startText(std::move(startText)),
+      m_keepOldFiles(keepOldFiles) {}
+
 double PassRequest::run() const {
     testing_support::ListInputs inputs;
     inputs.folder = m_folder;
     inputs.names = m_names;
     inputs.selectAll();
-    inputs.before = "n";
-    inputs.ext = "dat";
+    inputs.start = m_startText;
+    // Moved in, not assigned from a literal, which GCC 12 at -O3 takes for an overlapping copy.
+    inputs.before = std::string("n");
+    inputs.ext = std::string("dat");
     inputs.keep = m_keepOldFiles;
     testing_support::MessageLog messages;
     const double seconds = timeCall([&] {
@@ -34,8 +43,11 @@ double PassRequest::run() const {
         engine::runPass(inputs, files, messages, [] {});
     });
     if (messages.shown != std::vector<testing_support::Shown>{testing_support::kFinished}) {
-        throw std::runtime_error("the pass did not finish in " + m_folder + ": " +
-                                 (messages.shown.empty() ? "" : messages.shown.front().text));
+        std::string why = "the pass did not finish in " + m_folder;
+        for (const testing_support::Shown& shown : messages.shown) {
+            why += ": " + shown.text;
+        }
+        throw std::runtime_error(why);
     }
     return seconds;
 }

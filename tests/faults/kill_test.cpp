@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pass killed with SIGKILL at many points of a long pass: whatever the moment, every file is
 // whole under its old name or its new one, and no temporary is left to clean up.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +9,7 @@
 
 #include "modes.h"
 #include "pass_fixture.h"
+#include "pass_runner_process.h"
 #include "temp_folder.h"
 #include "whole_files.h"
 
@@ -25,63 +22,6 @@ using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;  // for each way of treating the old files
-
-// pass_runner over `folder`, its standard output a pipe to this process.
-class Runner {
-public:
-    Runner(const std::string& folder, bool keep) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string program = PASS_RUNNER;
-        std::string mode = keep ? "keep" : "move";
-        std::string where = folder;
-        char* argv[] = {program.data(), where.data(), mode.data(), nullptr};
-        const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        m_out = fds[0];
-        if (spawned != 0) {
-            ::close(m_out);
-            throw std::runtime_error("cannot start pass_runner");
-        }
-    }
-    ~Runner() {
-        ::close(m_out);
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Runner(const Runner&) = delete;
-    Runner& operator=(const Runner&) = delete;
-
-    // The next line the pass writes; empty once it has ended.
-    std::string readLine() {
-        std::string line;
-        char c = 0;
-        while (::read(m_out, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-    // Kills the pass; true when it was still running.
-    bool kill() {
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = 0;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t m_pid = 0;
-    int m_out = -1;
-};
 
 // Small files with a larger one now and then, so that some kills land in the middle of a copy,
 // and links to files among them, as the file list shows those too.
@@ -120,7 +60,7 @@ void killAtManyPoints(Mode mode, int files) {
         SCOPED_TRACE("killed after " + std::to_string(waitForFiles) + " files and " +
                      std::to_string(delay) + " µs");
 
-        Runner runner(folder.path(), inputs.keep);
+        faults::PassRunnerProcess runner(folder.path(), inputs.keep);
         ASSERT_EQ(runner.readLine(), "start");
         for (int done = 0; done < waitForFiles; ++done) {
             ASSERT_EQ(runner.readLine(), "done");

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real renaming pass over every file of a folder, for a test that kills it part way.
 //
-//   pass_runner FOLDER keep|move
+//   pass_runner FOLDER keep|move [START]
 //
 // Lists the folder's files (hidden ones left out) in byte order, selects them all and gives
-// them the names n1.dat, n2.dat, ... Writes "start" to standard output as the pass begins,
+// them the names n1.dat, n2.dat, ... (numbered from START as the start value box reads it, 1
+// unless told). Writes "start" to standard output as the pass begins,
 // "done" after each file, and "finished" or "failed" at the end, each on a line of its own and
 // straight to the descriptor, so that a reader sees how far it got the moment it happens.
 #include <dirent.h>
@@ -72,8 +73,9 @@ std::vector<std::string> filesOf(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "keep") != 0 && std::strcmp(argv[2], "move") != 0)) {
-        std::fprintf(stderr, "usage: pass_runner FOLDER keep|move\n");
+    if ((argc != 3 && argc != 4) ||
+        (std::strcmp(argv[2], "keep") != 0 && std::strcmp(argv[2], "move") != 0)) {
+        std::fprintf(stderr, "usage: pass_runner FOLDER keep|move [START]\n");
         return 2;
     }
     testing_support::ListInputs inputs;
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
     inputs.before = "n";
     inputs.ext = "dat";
     inputs.keep = std::strcmp(argv[2], "keep") == 0;
+    if (argc == 4) {
+        inputs.start = argv[3];
+    }
     Reporting files;
     testing_support::MessageLog log;
     say("start");
