@@ -11,8 +11,10 @@
 
 namespace faults {
 
-PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep,
-                                     const std::string& start) {
+PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const std::string& start)
+    : PassRunnerProcess({PASS_RUNNER, folder, keep ? "keep" : "move", start}) {}
+
+PassRunnerProcess::PassRunnerProcess(std::vector<std::string> arguments) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe");
@@ -20,18 +22,18 @@ PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string program = PASS_RUNNER;
-    std::string mode = keep ? "keep" : "move";
-    std::string where = folder;
-    std::string from = start;
-    char* argv[] = {program.data(), where.data(), mode.data(), from.data(), nullptr};
-    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     m_out = fds[0];
     if (spawned != 0) {
         ::close(m_out);
-        throw std::runtime_error("cannot start pass_runner");
+        throw std::runtime_error("cannot start " + arguments.front());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace faults {
 
@@ -12,6 +13,8 @@ namespace faults {
 class PassRunnerProcess {
 public:
     PassRunnerProcess(const std::string& folder, bool keep, const std::string& start = "1");
+    /// Another program that speaks the same way, started as `argv` (the program first).
+    explicit PassRunnerProcess(std::vector<std::string> argv);
     ~PassRunnerProcess();
     PassRunnerProcess(const PassRunnerProcess&) = delete;
     PassRunnerProcess& operator=(const PassRunnerProcess&) = delete;
