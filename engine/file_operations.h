@@ -47,6 +47,27 @@ public:
     /// '/' or NUL, too long for the file system) fails with kBadFileName; a folder that does
     /// not exist fails with kPathNotFound. Changes nothing.
     virtual bool nameExists(const std::string& folder, const std::string& name) = 0;
+
+    /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
+    /// open for that long instead of opening it for every call. Nothing may be kept open once the
+    /// pass has ended, so that no drive stays busy after it. May fail as the calls in `folder`
+    /// would.
+    virtual void passStarting(const std::string& folder) { static_cast<void>(folder); }
+    virtual void passEnded() noexcept {}
+};
+
+/// Tells `files` of a pass in `folder` for as long as it lives.
+class PassInFolder {
+public:
+    PassInFolder(FileOperations& files, const std::string& folder) : m_files(files) {
+        m_files.passStarting(folder);
+    }
+    ~PassInFolder() { m_files.passEnded(); }
+    PassInFolder(const PassInFolder&) = delete;
+    PassInFolder& operator=(const PassInFolder&) = delete;
+
+private:
+    FileOperations& m_files;
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
         if (!requestIsComplete(request, messages)) {
             return;
         }
+        const PassInFolder inFolder(files, request.folder);
         const RenamePlan plan = makePlan(request, files);
         if (progress != nullptr) {
             progress->setTotal(filesToHandle(plan));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/attribute_copy.h"
 #include "platform/data_copy.h"
@@ -32,17 +33,6 @@ UniqueFd openFolder(const std::string& folder) {
         throw errnoError(errno, "open the folder");
     }
     return fd;
-}
-
-void requireAbsent(int dirFd, const std::string& name) {
-    checkNameFitsFolder(dirFd, name, "copy: target name");
-    struct stat existing;
-    if (::fstatat(dirFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        throw errnoError(EEXIST, "copy: the target exists");
-    }
-    if (errno != ENOENT) {
-        throw errnoError(errno, "copy: checking the target");
-    }
 }
 
 // Only regular files and links are files to this program; a folder must never be moved by the
@@ -89,6 +79,25 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
 PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
     : m_allowed(allowed), m_capabilities(allowed) {}
 
+void PosixFileOperations::passStarting(const std::string& folder) {
+    m_passFolderFd = openFolder(folder);
+    m_passFolder = folder;
+}
+
+void PosixFileOperations::passEnded() noexcept {
+    m_passFolderFd.reset();
+    m_passFolder.clear();
+}
+
+PosixFileOperations::FolderFd PosixFileOperations::openFolderFor(const std::string& folder) const {
+    if (m_passFolderFd.valid() && folder == m_passFolder) {
+        return {UniqueFd(), m_passFolderFd.get()};
+    }
+    UniqueFd opened = openFolder(folder);
+    const int fd = opened.get();
+    return {std::move(opened), fd};
+}
+
 FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
     if (!m_haveDevice || m_device != device) {
         m_haveDevice = true;
@@ -102,14 +111,14 @@ void PosixFileOperations::copyFile(const std::string& folder, const std::string&
                                    const std::string& targetName) {
     checkFileName(sourceName, "copy: source name");
     checkFileName(targetName, "copy: target name");
-    const UniqueFd dirFd = openFolder(folder);
+    const FolderFd dirFd = openFolderFor(folder);
     copyEntry(dirFd.get(), {.source = sourceName, .target = targetName},
               Durability::kLeftToTheSystem);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
     checkFileName(name, "delete: name");
-    const UniqueFd dirFd = openFolder(folder);
+    const FolderFd dirFd = openFolderFor(folder);
     deleteEntry(dirFd.get(), name);
 }
 
@@ -118,7 +127,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     checkFileName(sourceName, "move: source name");
     checkFileName(targetName, "move: target name");
     const NamePair names{.source = sourceName, .target = targetName};
-    const UniqueFd dirFd = openFolder(folder);
+    const FolderFd dirFd = openFolderFor(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
         throw errnoError(errno, "move: the source");
@@ -152,7 +161,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
 
 bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
     checkFileName(name, "look up: name");
-    const UniqueFd dirFd = openFolder(folder);
+    const FolderFd dirFd = openFolderFor(folder);
     checkNameFitsFolder(dirFd.get(), name, "look up: name");
     struct stat existing;
     if (::fstatat(dirFd.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -174,7 +183,9 @@ struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,
         // The type is checked on what was opened, not on what the name held a moment before.
         source = freshStatus(sourceFd.get(), "copy: the source");
         requireFileOrLink(source, "copy: the source");
-        requireAbsent(dirFd, names.target);
+        // No look-up of the target first: the pass has checked every name before it began, and
+        // the copy takes its name by a call that refuses a taken one (kFileAlreadyExists).
+        checkNameFitsFolder(dirFd, names.target, "copy: target name");
         copyRegular({.fd = sourceFd.get(), .status = source}, dirFd, names, durability);
         return source;
     }
@@ -184,7 +195,7 @@ struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,
         !S_ISLNK(source.st_mode)) {
         throw errnoError(errno, "copy: opening the source");
     }
-    requireAbsent(dirFd, names.target);
+    checkNameFitsFolder(dirFd, names.target, "copy: target name");
     copySymlink(dirFd, names, source);
     if (durability == Durability::kFlushed) {
         syncFolderWithNewName(dirFd, names.target);

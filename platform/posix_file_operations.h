@@ -11,6 +11,7 @@
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -45,11 +46,23 @@ public:
     /// a failed copy leaves it.
     void setProgress(engine::PassProgress* progress) noexcept { m_progress = progress; }
 
+    /// Opens `folder` once for the calls that name it until passEnded().
+    void passStarting(const std::string& folder) override;
+    void passEnded() noexcept override;
+
 private:
     enum class Durability {
         kLeftToTheSystem,
         kFlushed,  ///< data and name are on the disk before the call returns
     };
+
+    /// The folder open for one call: the pass's own descriptor when it names the pass's folder.
+    struct FolderFd {
+        UniqueFd owned;
+        int fd;
+        int get() const noexcept { return fd; }
+    };
+    FolderFd openFolderFor(const std::string& folder) const;
 
     FolderCapabilities& capabilitiesFor(dev_t device);
     /// Returns the source's status as it was copied.
@@ -66,6 +79,8 @@ private:
     FolderCapabilities m_capabilities;  ///< of m_device
     CopyObserver* m_observer = nullptr;
     engine::PassProgress* m_progress = nullptr;
+    std::string m_passFolder;
+    UniqueFd m_passFolderFd;
 };
 
 }  // namespace platform
