@@ -258,11 +258,6 @@ void oneLargeFile(const Settings& settings) {
         }
         bench::flushFileSystem(source);
     };
-    auto moveBack = [&] {
-        if (::rename(copy.c_str(), original.c_str()) != 0) {
-            throw std::runtime_error("the file was not moved: " + copy);
-        }
-    };
     // One file serves every run: it is the same file each side is given, and writing 1 GiB
     // afresh for each run would time the disk's write-back more than the copy.
     const Side passKept = [&](const ScratchFolder&) {
@@ -275,19 +270,10 @@ void oneLargeFile(const Settings& settings) {
         removeCopy();
         return seconds;
     };
-    const Side passMoved = [&](const ScratchFolder&) {
-        const double seconds = bench::PassRequest(source, 1, false).run();
-        moveBack();
-        return seconds;
-    };
-    const Side mv = [&](const ScratchFolder&) {
-        const double seconds = bench::timeShell(source, "mv f00001.dat n1.dat");
-        moveBack();
-        return seconds;
-    };
-    const std::vector<double> m = medians(settings, {passKept, cp, passMoved, mv});
+    // Keep not ticked is one rename, which costs the same whatever the size; against `mv` it
+    // would compare only the start of a process.
+    const std::vector<double> m = medians(settings, {passKept, cp});
     printRow("pass, 1 GiB, keep ticked", m[0], "cp --reflink=auto", m[1], "<=", 1.05);
-    printRow("pass, 1 GiB, keep not ticked", m[2], "mv", m[3], "<=", 1.0);
 }
 
 // Old files with a second hard link elsewhere take the literal copy, flush, delete.
