@@ -38,17 +38,30 @@ constexpr int kManyFiles = 10000;
 constexpr int kMoreFiles = 30000;
 constexpr long long kSmallFile = 4096;
 constexpr long long kLargeFile = 1LL << 30;
-// Every name has five digits, so that the file list's order is the numbers' order and a
-// pattern can say what the pass does: f10001.dat becomes n10001.dat.
+// Every old name has five digits, so that the file list's order is the numbers' order and a
+// pattern can say what the pass does: f10001.dat becomes n10001.dat. 30,000 files start lower,
+// as the running number stops at 32767: f02001.dat becomes n2001.dat.
 constexpr int kFirstNumber = 10001;
+
+int firstNumber(int count) {
+    return count > kManyFiles ? 2001 : kFirstNumber;
+}
 
 struct Settings {
     std::string base = "/tmp";
     int runs = 5;
 };
 
+// A new name, as the pass gives it.
 std::string numberedName(const char* prefix, int number) {
     return prefix + std::to_string(number) + ".dat";
+}
+
+// An old name.
+std::string oldName(const char* prefix, int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05d", number);
+    return prefix + std::string(digits) + ".dat";
 }
 
 /// `count` files of `size` bytes in `folder`, named `prefix` and the numbers from `first`, and
@@ -56,10 +69,12 @@ std::string numberedName(const char* prefix, int number) {
 void makeFiles(const std::string& folder, int count, long long size, const char* prefix,
                int first) {
     bench::writeFiles(folder, count, size);
-    for (int index = 1; index <= count; ++index) {
+    // Highest first: with more than 10,000 files the new names are also names of the old ones,
+    // each of which has by then been renamed itself.
+    for (int index = count; index >= 1; --index) {
         const std::string from = folder + "/" + bench::sourceName(index);
-        const std::string to = folder + "/" + numberedName(prefix, first + index - 1);
-        if (::rename(from.c_str(), to.c_str()) != 0) {
+        const std::string to = folder + "/" + oldName(prefix, first + index - 1);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
             throw std::runtime_error("cannot name " + to);
         }
     }
@@ -74,11 +89,13 @@ void expectCount(const std::string& folder, const std::string& prefix, int count
     }
 }
 
+// Every copy holds its old file's bytes: f-numbered files of `from`, under `copyName` in `to`.
 void expectCopies(const std::string& from, const std::string& to, int count,
-                  const char* copyPrefix) {
-    for (int number = kFirstNumber; number < kFirstNumber + count; ++number) {
-        bench::expectSameBytes(from + "/" + numberedName("f", number),
-                               to + "/" + numberedName(copyPrefix, number));
+                  std::string (*copyName)(const char*, int), const char* copyPrefix) {
+    const int first = firstNumber(count);
+    for (int number = first; number < first + count; ++number) {
+        bench::expectSameBytes(from + "/" + oldName("f", number),
+                               to + "/" + copyName(copyPrefix, number));
     }
 }
 
@@ -150,21 +167,21 @@ void printRatios(const char* work, const std::vector<Side>& sides, const std::ve
 std::vector<Side> keptSides(int count) {
     const Side button{"the button", [count](const ScratchFolder& folder) {
                           const std::string source = folder.makeSubfolder("src");
-                          makeFiles(source, count, kSmallFile, "f", kFirstNumber);
-                          const double seconds =
-                              throughTheButton(source, count, QString::number(kFirstNumber), true);
+                          makeFiles(source, count, kSmallFile, "f", firstNumber(count));
+                          const double seconds = throughTheButton(
+                              source, count, QString::number(firstNumber(count)), true);
                           expectCount(source, "n", count);
-                          expectCopies(source, source, count, "n");
+                          expectCopies(source, source, count, numberedName, "n");
                           return seconds;
                       }};
     const Side cp{"cp -p --reflink=auto src/* dst/", [count](const ScratchFolder& folder) {
                       const std::string source = folder.makeSubfolder("src");
-                      makeFiles(source, count, kSmallFile, "f", kFirstNumber);
+                      makeFiles(source, count, kSmallFile, "f", firstNumber(count));
                       const std::string target = folder.makeSubfolder("dst");
                       const double seconds =
                           bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/");
                       expectCount(target, "f", count);
-                      expectCopies(source, target, count, "f");
+                      expectCopies(source, target, count, oldName, "f");
                       return seconds;
                   }};
     return {button, cp};
@@ -173,7 +190,7 @@ std::vector<Side> keptSides(int count) {
 Side renameSide(const std::string& name, int count, const char* shell) {
     return {name, [count, shell](const ScratchFolder& folder) {
                 const std::string source = folder.makeSubfolder("src");
-                makeFiles(source, count, kSmallFile, "f", kFirstNumber);
+                makeFiles(source, count, kSmallFile, "f", firstNumber(count));
                 const double seconds = bench::timeShell(source, shell);
                 expectCount(source, "n", count);
                 expectCount(source, "f", 0);
@@ -181,13 +198,14 @@ Side renameSide(const std::string& name, int count, const char* shell) {
             }};
 }
 
-// The floor: one renameat2(RENAME_NOREPLACE) per file on a folder opened once, from `first`
-// to `first + count - 1` of `prefix` to `shift` numbers up, highest first.
-double renameLoop(const std::string& folder, int count, const char* from, const char* to,
+// The floor: one renameat2(RENAME_NOREPLACE) per file on a folder opened once, `from` and the
+// numbers `first` to `first + count - 1` renamed to `to` and each number `shift` up, highest
+// first.
+double renameLoop(const std::string& folder, int count, const char* from, int first, const char* to,
                   int shift) {
     std::vector<std::pair<std::string, std::string>> renames;
-    for (int number = kFirstNumber + count - 1; number >= kFirstNumber; --number) {
-        renames.emplace_back(numberedName(from, number), numberedName(to, number + shift));
+    for (int number = first + count - 1; number >= first; --number) {
+        renames.emplace_back(oldName(from, number), numberedName(to, number + shift));
     }
     return bench::timeCall([&] {
         const int dirFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -204,9 +222,9 @@ std::vector<Side> movedSides(int count, bool withEveryPeer) {
     std::vector<Side> sides;
     sides.push_back({"the button", [count](const ScratchFolder& folder) {
                          const std::string source = folder.makeSubfolder("src");
-                         makeFiles(source, count, kSmallFile, "f", kFirstNumber);
-                         const double seconds =
-                             throughTheButton(source, count, QString::number(kFirstNumber), false);
+                         makeFiles(source, count, kSmallFile, "f", firstNumber(count));
+                         const double seconds = throughTheButton(
+                             source, count, QString::number(firstNumber(count)), false);
                          expectCount(source, "n", count);
                          expectCount(source, "f", 0);
                          return seconds;
@@ -218,8 +236,9 @@ std::vector<Side> movedSides(int count, bool withEveryPeer) {
     }
     sides.push_back({"renameat2 loop (the floor)", [count](const ScratchFolder& folder) {
                          const std::string source = folder.makeSubfolder("src");
-                         makeFiles(source, count, kSmallFile, "f", kFirstNumber);
-                         const double seconds = renameLoop(source, count, "f", "n", 0);
+                         makeFiles(source, count, kSmallFile, "f", firstNumber(count));
+                         const double seconds =
+                             renameLoop(source, count, "f", firstNumber(count), "n", 0);
                          expectCount(source, "n", count);
                          return seconds;
                      }});
@@ -269,14 +288,14 @@ void renumber(const Settings& settings) {
             expectCount(source, "m", count);
             return seconds;
         }};
-    const Side loop{"renameat2 loop, highest first (the floor)",
-                    [count](const ScratchFolder& folder) {
-                        const std::string source = folder.makeSubfolder("src");
-                        makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
-                        const double seconds = renameLoop(source, count, "n", "n", 1);
-                        expectCount(source, "n", count);
-                        return seconds;
-                    }};
+    const Side loop{
+        "renameat2 loop, highest first (the floor)", [count](const ScratchFolder& folder) {
+            const std::string source = folder.makeSubfolder("src");
+            makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
+            const double seconds = renameLoop(source, count, "n", kFirstNumber - 1, "n", 1);
+            expectCount(source, "n", count);
+            return seconds;
+        }};
     const std::vector<Side> sides{button, mmv, loop};
     printRatios("10000 renumbered in place, one up, keep not ticked", sides,
                 medians(settings, sides), {1.0, 0});
@@ -286,7 +305,7 @@ void large(const Settings& settings) {
     const ScratchFolder folder(settings.base);
     const std::string source = folder.makeSubfolder("src");
     makeFiles(source, 1, kLargeFile, "f", kFirstNumber);
-    const std::string original = source + "/" + numberedName("f", kFirstNumber);
+    const std::string original = source + "/" + oldName("f", kFirstNumber);
     const std::string copy = source + "/" + numberedName("n", kFirstNumber);
     auto removeCopy = [&] {
         bench::expectSameBytes(original, copy);

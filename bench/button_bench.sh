@@ -20,5 +20,7 @@ for folder in "${TMPDIR:-/tmp}" /dev/shm; do
     [ "$folder" = /dev/shm ] && [ "$(stat -f -c %T "$folder")" != tmpfs ] && continue
     echo
     echo "== $folder: $(stat -f -c %T "$folder")"
-    QT_QPA_PLATFORM=offscreen "$dir/bench/button_bench" "$folder" "$runs" "$@" 2>/dev/null
+    # Without the offscreen platform's notes on window sizes.
+    QT_QPA_PLATFORM=offscreen "$dir/bench/button_bench" "$folder" "$runs" "$@" 2>&1 |
+        grep -v 'propagateSizeHints\|XDG_RUNTIME_DIR'
 done
