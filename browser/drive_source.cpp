@@ -6,7 +6,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 
-#include "platform/folder_listing_path.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 

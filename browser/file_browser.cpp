@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "browser/file_type.h"
-#include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 

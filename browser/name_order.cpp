@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "browser/sorted_names.h"
-#include "platform/folder_listing.h"
 
 namespace browser {
 
@@ -48,8 +47,8 @@ QString decodedName(const std::string& raw) {
     return QFile::decodeName(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())));
 }
 
-template <typename Entry>
-std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard) {
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries,
+                                             const Wildcard* wildcard) {
     const SortedNames sorted(std::move(entries));
     std::vector<std::string> names;
     for (const std::uint32_t position : sorted.matching(wildcard)) {
@@ -57,10 +56,5 @@ std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const W
     }
     return names;
 }
-
-template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FileEntry>,
-                                                      const Wildcard*);
-template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FolderEntry>,
-                                                      const Wildcard*);
 
 }  // namespace browser

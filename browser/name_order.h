@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_listing.h"
+
 namespace browser {
 
 class Wildcard;
@@ -20,9 +22,9 @@ QString foldedName(const QString& name);
 /// The decoded form of a raw file name, for showing and matching.
 QString decodedName(const std::string& raw);
 
-/// The names of `entries` (platform::FileEntry or platform::FolderEntry) that are not hidden
-/// and, when `wildcard` is given, match it, in the lists' order (a SortedNames used once).
-template <typename Entry>
-std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard);
+/// The names of `entries` that are not hidden and, when `wildcard` is given, match it, in the
+/// lists' order (a SortedNames used once).
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries,
+                                             const Wildcard* wildcard);
 
 }  // namespace browser

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/errno_error.h"
-#include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 
 extern char** environ;
 
@@ -101,14 +101,14 @@ DeadMount::~DeadMount() {
     ::umount2(m_mountPoint.c_str(), MNT_DETACH);
 }
 
-std::vector<platform::FileEntry> FaultyListing::files(const std::string& folder) {
+std::vector<platform::ListingEntry> FaultyListing::files(const std::string& folder) {
     ++m_fileReads;
     m_fileReadFolders.push_back(folder);
     failIfAsked(folder);
     return platform::PosixFolderListing().files(folder);
 }
 
-std::vector<platform::FolderEntry> FaultyListing::subFolders(const std::string& folder) {
+std::vector<platform::ListingEntry> FaultyListing::subFolders(const std::string& folder) {
     if (m_reads == Reads::Both) {
         failIfAsked(folder);
     }

@@ -59,8 +59,8 @@ private:
 /// (a folder whose sub-folders can be read and whose files then cannot).
 class FaultyListing : public platform::FolderListing {
 public:
-    std::vector<platform::FileEntry> files(const std::string& folder) override;
-    std::vector<platform::FolderEntry> subFolders(const std::string& folder) override;
+    std::vector<platform::ListingEntry> files(const std::string& folder) override;
+    std::vector<platform::ListingEntry> subFolders(const std::string& folder) override;
 
     enum class Reads { Both, FilesOnly };
     void failBelow(const std::string& folder, int errnoValue, Reads reads = Reads::Both) {

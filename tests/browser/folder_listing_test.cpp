@@ -9,8 +9,8 @@
 
 #include "engine/platform_error.h"
 #include "must_run.h"
-#include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 #include "tests/browser/browser_fixtures.h"
 
 namespace platform {
@@ -19,17 +19,9 @@ namespace {
 using browser_testing::DeadMount;
 using browser_testing::TempTree;
 
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FileEntry>& entries) {
+std::set<std::pair<std::string, bool>> namesOf(const std::vector<ListingEntry>& entries) {
     std::set<std::pair<std::string, bool>> names;
-    for (const FileEntry& entry : entries) {
-        names.emplace(entry.name, entry.hidden);
-    }
-    return names;
-}
-
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& entries) {
-    std::set<std::pair<std::string, bool>> names;
-    for (const FolderEntry& entry : entries) {
+    for (const ListingEntry& entry : entries) {
         names.emplace(entry.name, entry.hidden);
     }
     return names;

@@ -13,9 +13,9 @@ namespace browser {
 namespace {
 
 std::vector<std::string> sorted(const std::vector<std::string>& raws) {
-    std::vector<platform::FileEntry> entries;
+    std::vector<platform::ListingEntry> entries;
     for (const std::string& raw : raws) {
-        entries.push_back(platform::FileEntry{raw, false});
+        entries.push_back(platform::ListingEntry{raw, false});
     }
     return visibleNamesInOrder(std::move(entries), nullptr);
 }
@@ -98,7 +98,7 @@ TEST(NameOrder, AgreesWithQtsCaseInsensitiveCompare) {
 }
 
 TEST(NameOrder, LeavesOutHiddenNamesAndKeepsOnlyMatches) {
-    std::vector<platform::FileEntry> entries = {
+    std::vector<platform::ListingEntry> entries = {
         {"b.JPG", false}, {".a.jpg", true}, {"a.png", false}, {"A.jpg", false}};
     const Wildcard jpg(QStringLiteral("*.jpg"));
     EXPECT_EQ(visibleNamesInOrder(entries, &jpg), (std::vector<std::string>{"A.jpg", "b.JPG"}));
