@@ -59,10 +59,6 @@ QString FileList::pattern() const {
     return m_pattern;
 }
 
-void FileList::setPattern(const QString& pattern) {
-    setFolderAndPattern(m_folder, pattern);
-}
-
 bool FileList::patternValid() const {
     return m_patternValid;
 }

@@ -40,10 +40,6 @@ void FolderList::setPath(const std::string& path, const std::string& root) {
     showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path), nullptr));
 }
 
-void FolderList::setPath(const std::string& path) {
-    setPath(path, root().empty() ? std::string("/") : root());
-}
-
 void FolderList::showUnread(const std::string& path, const std::string& root) {
     showFolders(path, root, {});
 }
