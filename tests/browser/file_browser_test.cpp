@@ -32,7 +32,7 @@ using Names = std::vector<std::string>;
 struct Message {
     QString text;
     QString title;
-    int style;
+    engine::MessageStyle style;
 };
 
 Names namesOf(const browser::FileList& list) {
@@ -74,7 +74,7 @@ private:
         m_frame = std::make_unique<QWidget>();
         m_browser = new FileBrowser(
             m_frame.get(), start,
-            [this](const QString& text, const QString& title, int style) {
+            [this](const QString& text, const QString& title, engine::MessageStyle style) {
                 m_messages.push_back(Message{text, title, style});
             },
             *m_drives, m_listing);
@@ -342,7 +342,7 @@ private slots:
         typeFileType(QStringLiteral("a/b"));
         QCOMPARE(m_messages.size(), std::size_t(1));
         QCOMPARE(m_messages[0].title, QStringLiteral("エラーメッセージ"));
-        QCOMPARE(m_messages[0].style, 48);
+        QCOMPARE(m_messages[0].style, engine::MessageStyle::Warning);
         QVERIFY(!m_browser->file1()->patternValid());
         QCOMPARE(m_browser->file1()->count(), 0);
         typeFileType(QStringLiteral("c"));
@@ -559,7 +559,7 @@ private:
             QCOMPARE(m_messages.size(), std::size_t(1));
             QCOMPARE(m_messages[0].text, QStringLiteral("ドライブが準備されていません。"));
             QCOMPARE(m_messages[0].title, QStringLiteral("エラーメッセージ"));
-            QCOMPARE(m_messages[0].style, 48);
+            QCOMPARE(m_messages[0].style, engine::MessageStyle::Warning);
         } else {
             QVERIFY(m_messages.empty());
         }
