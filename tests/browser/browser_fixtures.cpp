@@ -28,12 +28,6 @@ namespace browser_testing {
 
 namespace {
 
-void check(bool ok, const std::string& what) {
-    if (!ok) {
-        throw std::runtime_error(what + ": " + std::strerror(errno));
-    }
-}
-
 bool isMounted(const std::string& mountPoint) {
     std::ifstream mounts("/proc/self/mounts");
     std::string device;
@@ -48,14 +42,6 @@ bool isMounted(const std::string& mountPoint) {
 }
 
 }  // namespace
-
-void TempTree::pipe(const std::string& relative) const {
-    check(::mkfifo(pathOf(relative).c_str(), 0644) == 0, "mkfifo " + relative);
-}
-
-void TempTree::remove(const std::string& relative) const {
-    std::filesystem::remove_all(pathOf(relative));
-}
 
 std::string DeadMount::unavailableReason() {
     if (::geteuid() != 0) {
