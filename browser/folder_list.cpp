@@ -37,7 +37,7 @@ std::string FolderList::root() const {
 }
 
 void FolderList::setPath(const std::string& path, const std::string& root) {
-    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path), nullptr));
+    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path)));
 }
 
 void FolderList::showUnread(const std::string& path, const std::string& root) {

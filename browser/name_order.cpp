@@ -17,11 +17,11 @@ QString decodedName(const std::string& raw) {
     return QFile::decodeName(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())));
 }
 
-std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries,
-                                             const Wildcard* wildcard) {
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries) {
     const SortedNames sorted(std::move(entries));
     std::vector<std::string> names;
-    for (const std::uint32_t position : sorted.matching(wildcard)) {
+    names.reserve(sorted.size());
+    for (std::uint32_t position = 0; position < sorted.size(); ++position) {
         names.push_back(sorted.name(position));
     }
     return names;

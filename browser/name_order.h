@@ -9,8 +9,6 @@
 
 namespace browser {
 
-class Wildcard;
-
 /// How the lists order names: ascending without regard to case, the way QString::compare with
 /// Qt::CaseInsensitive orders them, and names equal that way by their raw bytes, so that the
 /// order of a folder's names is always the same.
@@ -22,9 +20,7 @@ QString foldedName(const QString& name);
 /// The decoded form of a raw file name, for showing and matching.
 QString decodedName(const std::string& raw);
 
-/// The names of `entries` that are not hidden and, when `wildcard` is given, match it, in the
-/// lists' order (a SortedNames used once).
-std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries,
-                                             const Wildcard* wildcard);
+/// The names of `entries` that are not hidden, in the lists' order (a SortedNames used once).
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries);
 
 }  // namespace browser
