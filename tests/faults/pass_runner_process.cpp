@@ -11,7 +11,7 @@
 
 namespace faults {
 
-PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep,
+PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
                                      const std::string& start) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -23,8 +23,9 @@ PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep,
     std::string program = PASS_RUNNER;
     std::string mode = keep ? "keep" : "move";
     std::string where = folder;
+    std::string third = how;
     std::string from = start;
-    char* argv[] = {program.data(), where.data(), mode.data(), from.data(), nullptr};
+    char* argv[] = {program.data(), where.data(), mode.data(), third.data(), from.data(), nullptr};
     const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
