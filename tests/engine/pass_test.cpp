@@ -473,6 +473,24 @@ TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
     EXPECT_TRUE(pass.failed());
 }
 
+// The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
+// copied to the temporary name and then refuses its delete, as it would anywhere. The file is
+// still whole under its old name, the copy visibly named for it, and nothing else has moved.
+TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName) {
+    Listed pass({{"9.jpg", "nine"}, {"x.jpg", "x"}});
+    pass.files.writeReadOnly("10.jpg", "ten");
+    pass.inputs.names = {"10.jpg", "9.jpg"};
+    pass.inputs.selectAll();
+    pass.inputs.start = "9";
+    pass.run();
+    EXPECT_EQ(pass.files.changes(), Changes{"move 10.jpg " + kTemporary + "10.jpg"});
+    EXPECT_EQ(
+        pass.files.contents(),
+        (Contents{
+            {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
 TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
     struct Case {
         int errorNumber;
