@@ -31,8 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
+using bench::median;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSettleTime = std::chrono::milliseconds(300);
@@ -164,12 +167,6 @@ Sample measure(const Display& display, const Program& program,
         [](const xcb_generic_event_t*) {});
     return {std::chrono::duration<double, std::milli>(mapped - start).count(),
             std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss};
-}
-
-template <typename T>
-T median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// A folder like the ones the program is used on: a holiday's photos and a few other files.

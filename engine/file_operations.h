@@ -44,8 +44,9 @@ public:
 
     /// Whether `name` exists in `folder` in any form (file, folder, link, broken link), as
     /// copyFile would find it taken. A name that copyFile would refuse (empty, "." or "..",
-    /// '/' or NUL, too long for the file system) fails with kBadFileName; a folder that does
-    /// not exist fails with kPathNotFound. Changes nothing.
+    /// '/' or NUL, too long for the file system) fails with kBadFileName. A folder that does
+    /// not exist fails with kPathNotFound or answers false (every change in it then fails with
+    /// kPathNotFound). Changes nothing.
     virtual bool nameExists(const std::string& folder, const std::string& name) = 0;
 
     /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 #include "platform/attribute_copy.h"
@@ -161,9 +162,24 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
 
 bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
     checkFileName(name, "look up: name");
+    checkPath(folder, "look up: the folder");
+    struct stat existing;
+    // A name every file system takes is looked up by its path alone, one call instead of
+    // opening the folder: the pass asks this for nearly every file. If the folder itself is
+    // missing that says "free", and the change that follows fails for want of the folder.
+    // Where the pass keeps its folder open, a look-up there is cheaper still.
+    const bool folderIsOpen = m_passFolderFd.valid() && folder == m_passFolder;
+    if (name.size() <= _POSIX_NAME_MAX && !folderIsOpen) {
+        const std::string path = folder + "/" + name;
+        if (::fstatat(AT_FDCWD, path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            return true;
+        }
+        if (errno == ENOENT) {
+            return false;
+        }
+    }
     const FolderFd dirFd = openFolderFor(folder);
     checkNameFitsFolder(dirFd.get(), name, "look up: name");
-    struct stat existing;
     if (::fstatat(dirFd.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         return true;
     }

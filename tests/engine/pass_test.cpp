@@ -213,43 +213,6 @@ struct Listed {
     bool failed() const { return log.shown == std::vector<Shown>{kFailed} && refreshes == 0; }
 };
 
-// The files numbered up to 32767 are done, in the order their chain needs, then the pass fails.
-TEST(PassOverflow, FilesUpTo32767AreDoneThenThePassFails) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<std::string, std::string>> listed;
-        const char* start;
-        Changes changes;
-        Contents after;
-    };
-    const Case cases[] = {
-        {"the first of two gets 32767",
-         {{"a.jpg", "A"}, {"b.jpg", "B"}},
-         "32767",
-         {"move a.jpg 32767.jpg"},
-         {{"32767.jpg", "A"}, {"b.jpg", "B"}}},
-        {"the only file gets 32767",
-         {{"a.jpg", "A"}},
-         "32767",
-         {"move a.jpg 32767.jpg"},
-         {{"32767.jpg", "A"}}},
-        {"after a chain",
-         {{"32765.jpg", "x"}, {"32766.jpg", "y"}, {"z.jpg", "z"}},
-         "32766",
-         {"move 32766.jpg 32767.jpg", "move 32765.jpg 32766.jpg"},
-         {{"32766.jpg", "x"}, {"32767.jpg", "y"}, {"z.jpg", "z"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Listed pass(c.listed);
-        pass.inputs.start = c.start;
-        pass.run();
-        EXPECT_EQ(pass.files.changes(), c.changes);
-        EXPECT_EQ(pass.files.contents(), c.after);
-        EXPECT_TRUE(pass.failed());
-    }
-}
-
 // Every new name is worked out and checked before the first file is touched.
 TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
     struct Case {
@@ -257,8 +220,9 @@ TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
         bool keep;
         std::vector<std::pair<std::string, std::string>> listed;
         Contents others;  ///< not selected
+        const char* start = "1";
     };
-    // The listed files are numbered 1.jpg, 2.jpg, ...; the last new name is the taken one.
+    // The listed files are numbered 1.jpg, 2.jpg, … unless told; the last new name is taken.
     const Case cases[] = {
         {"by an unselected file", false, {{"a.jpg", "A"}, {"b.jpg", "B"}}, {{"2.jpg", "old"}}},
         {"by a folder", false, {{"a.jpg", "A"}, {"b.jpg", "B"}}, {{"2.jpg", kFolderMark}}},
@@ -270,15 +234,14 @@ TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
         {"by a selected file beyond 32767, which stays",
          false,
          {{"a.jpg", "A"}, {"32767.jpg", "max"}},
-         {}},
+         {},
+         "32767"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Listed pass(c.listed);
         pass.inputs.keep = c.keep;
-        if (std::string(c.what).find("32767") != std::string::npos) {
-            pass.inputs.start = "32767";
-        }
+        pass.inputs.start = c.start;
         for (const auto& [name, what] : c.others) {
             if (what == kFolderMark) {
                 pass.files.makeFolder(name);
@@ -309,7 +272,9 @@ TEST(PassPlan, ANewNameThatCannotBeMadeFailsBeforeAnyFileIsTouched) {
 }
 
 // Own names need nothing; names the pass frees itself are used once they are free: a chain from
-// its free end, a cycle through one temporary name. The numbers are always those of list order.
+// its free end, a cycle through one temporary name. The numbers are always those of list order,
+// and past 32767 the files numbered up to it are done, in the order their chain needs, before
+// the pass fails.
 TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
     const std::string park = kTemporary + "10.jpg";
     struct Case {
@@ -318,6 +283,8 @@ TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
         const char* start;
         Changes changes;
         Contents after;
+        bool keep = false;
+        bool finishes = true;
     };
     const Case cases[] = {
         {"every file under its own name",
@@ -325,6 +292,12 @@ TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
          "1",
          {},
          {{"1.jpg", "a"}, {"2.jpg", "b"}}},
+        {"keep ticked, a file under its own name",
+         {{"1.jpg", "a"}, {"b.jpg", "b"}},
+         "1",
+         {"copy b.jpg 2.jpg"},
+         {{"1.jpg", "a"}, {"b.jpg", "b"}, {"2.jpg", "b"}},
+         true},
         {"numbers moving down run in list order",
          {{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "c"}},
          "0",
@@ -351,25 +324,38 @@ TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
          {"move 10.jpg " + park, "move 9.jpg 10.jpg", "move " + park + " 9.jpg",
           "move x.jpg 11.jpg"},
          {{"9.jpg", "ten"}, {"10.jpg", "nine"}, {"11.jpg", "x"}}},
+        {"the first of two gets 32767",
+         {{"a.jpg", "A"}, {"b.jpg", "B"}},
+         "32767",
+         {"move a.jpg 32767.jpg"},
+         {{"32767.jpg", "A"}, {"b.jpg", "B"}},
+         false,
+         false},
+        {"the only file gets 32767",
+         {{"a.jpg", "A"}},
+         "32767",
+         {"move a.jpg 32767.jpg"},
+         {{"32767.jpg", "A"}},
+         false,
+         false},
+        {"32767 at the end of a chain",
+         {{"32765.jpg", "x"}, {"32766.jpg", "y"}, {"z.jpg", "z"}},
+         "32766",
+         {"move 32766.jpg 32767.jpg", "move 32765.jpg 32766.jpg"},
+         {{"32766.jpg", "x"}, {"32767.jpg", "y"}, {"z.jpg", "z"}},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Listed pass(c.listed);
         pass.inputs.start = c.start;
+        pass.inputs.keep = c.keep;
         pass.run();
         EXPECT_EQ(pass.files.changes(), c.changes);
         EXPECT_EQ(pass.files.contents(), c.after);
-        EXPECT_TRUE(pass.finished());
+        EXPECT_TRUE(c.finishes ? pass.finished() : pass.failed());
     }
-}
-
-TEST(PassPlan, KeepTickedCopiesWhatIsNotAlreadyItsOwnName) {
-    Listed pass({{"1.jpg", "a"}, {"b.jpg", "b"}});
-    pass.inputs.keep = true;
-    pass.run();
-    EXPECT_EQ(pass.files.changes(), Changes{"copy b.jpg 2.jpg"});
-    EXPECT_EQ(pass.files.contents(), (Contents{{"1.jpg", "a"}, {"b.jpg", "b"}, {"2.jpg", "b"}}));
-    EXPECT_TRUE(pass.finished());
 }
 
 TEST(PassPlan, ATemporaryNameAlreadyTakenIsPassedOver) {
@@ -484,6 +470,24 @@ TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
     EXPECT_EQ(pass.files.changes(), (Changes{"move a.jpg 1.jpg", "move b.jpg 2.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
+// The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
+// copied to the temporary name and then refuses its delete, as it would anywhere. The file is
+// still whole under its old name, the copy visibly named for it, and nothing else has moved.
+TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName) {
+    Listed pass({{"9.jpg", "nine"}, {"x.jpg", "x"}});
+    pass.files.writeReadOnly("10.jpg", "ten");
+    pass.inputs.names = {"10.jpg", "9.jpg"};
+    pass.inputs.selectAll();
+    pass.inputs.start = "9";
+    pass.run();
+    EXPECT_EQ(pass.files.changes(), Changes{"move 10.jpg " + kTemporary + "10.jpg"});
+    EXPECT_EQ(
+        pass.files.contents(),
+        (Contents{
+            {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
     EXPECT_TRUE(pass.failed());
 }
 

@@ -11,8 +11,9 @@
 
 namespace faults {
 
-PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const std::string& start)
-    : PassRunnerProcess({PASS_RUNNER, folder, keep ? "keep" : "move", start}) {}
+PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
+                                     const std::string& start)
+    : PassRunnerProcess({PASS_RUNNER, folder, keep ? "keep" : "move", how, start}) {}
 
 PassRunnerProcess::PassRunnerProcess(std::vector<std::string> arguments) {
     int fds[2];

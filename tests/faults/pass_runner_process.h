@@ -9,10 +9,13 @@
 namespace faults {
 
 /// pass_runner started over `folder` (see pass_runner.cpp for its arguments and what it says),
-/// its standard output a pipe to this process. Killed, if it still runs, when the object goes.
+/// its standard output a pipe to this process; `how` is its third argument, "count" or the
+/// number of the call to stop before, and `start` the start value. Killed, if it still runs,
+/// when the object goes.
 class PassRunnerProcess {
 public:
-    PassRunnerProcess(const std::string& folder, bool keep, const std::string& start = "1");
+    PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
+                      const std::string& start = "1");
     /// Another program that speaks the same way, started as `argv` (the program first).
     explicit PassRunnerProcess(std::vector<std::string> argv);
     ~PassRunnerProcess();

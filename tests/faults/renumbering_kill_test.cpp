@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long renumbering killed with SIGKILL at many points: whatever the moment, every file is
 // whole under its old name, its new one or, for the file of a cycle that was moved out of the
-// way, under the visible temporary name; nothing else is left in the folder.
+// way, under the visible temporary name; nothing else is left in the folder. Each kill point is
+// one call of the file operations: pass_runner stops right before it, and only then is killed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,59 +76,88 @@ struct Renumbering {
     Mode mode;
 };
 
-void killAtManyPoints(const Renumbering& r) {
-    int interrupted = 0;
-    int parked = 0;
-    for (int point = 0; point < kKillPoints; ++point) {
-        TempFolder folder;
-        TempFolder links;
-        Contents before;
-        ListInputs inputs;
-        inputs.folder = folder.path();
+// A folder of `r.files` numbered files, listed in byte order as pass_runner lists them, and
+// the new name each is to get.
+struct RenumberingFolder {
+    explicit RenumberingFolder(const Renumbering& r) {
         for (int number = 1; number <= r.files; ++number) {
             const std::string name = nameOf(number, r.width);
             before[name] = patternBytes(4096 + static_cast<size_t>(number));
             folder.write(name, before[name]);
         }
+        inputs.folder = folder.path();
         for (const auto& [name, bytes] : before) {
-            inputs.names.push_back(name);  // byte order, as pass_runner lists them
+            inputs.names.push_back(name);
         }
         faults::prepare(r.mode, inputs, links.path());
-        faults::Renames renames;
         const int first = std::atoi(r.start);
+        const int width = static_cast<int>(std::string(r.start).size());
         for (std::size_t k = 0; k < inputs.names.size(); ++k) {
-            renames[inputs.names[k]] =
-                nameOf(first + static_cast<int>(k), static_cast<int>(std::string(r.start).size()));
+            renames[inputs.names[k]] = nameOf(first + static_cast<int>(k), width);
         }
-        // Spread over the pass, each kill sent the moment a change is reported done, so that
-        // it lands somewhere in the changes that follow.
-        const int waitFor = point * r.files * 19 / 20 / kKillPoints;
-        SCOPED_TRACE(std::string(r.what) + ", killed after " + std::to_string(waitFor) +
-                     " changes");
+    }
 
-        faults::PassRunnerProcess runner(folder.path(), inputs.keep, r.start);
+    TempFolder folder;
+    TempFolder links;
+    Contents before;
+    ListInputs inputs;
+    faults::Renames renames;
+};
+
+// How many calls of the file operations the whole renumbering makes.
+long callsOfWholePass(const Renumbering& r) {
+    RenumberingFolder whole(r);
+    faults::PassRunnerProcess runner(whole.folder.path(), false, "count", r.start);
+    std::string line = runner.readLine();
+    while (line == "start" || line == "done") {
+        line = runner.readLine();
+    }
+    EXPECT_EQ(runner.readLine(), "finished");
+    if (line.rfind("calls ", 0) != 0) {
+        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
+        return 0;
+    }
+    return std::stol(line.substr(6));
+}
+
+void killAtManyPoints(const Renumbering& r) {
+    const long calls = callsOfWholePass(r);
+    ASSERT_GE(calls, kKillPoints) << "too few calls to spread the kills over";
+    int interrupted = 0;
+    int parked = 0;
+    for (int point = 0; point < kKillPoints; ++point) {
+        RenumberingFolder pass(r);
+        // One call in each of kKillPoints equal stretches of the pass, at a different place in
+        // each; pass_runner stops right before it and is killed there.
+        const long stretch = calls / kKillPoints;
+        const long call = 1 + point * stretch + (point * 7) % stretch;
+        faults::PassRunnerProcess runner(pass.folder.path(), false, std::to_string(call), r.start);
         ASSERT_EQ(runner.readLine(), "start");
-        for (int done = 0; done < waitFor; ++done) {
-            ASSERT_EQ(runner.readLine(), "done");
+        std::string line = runner.readLine();
+        while (line == "done") {
+            line = runner.readLine();
         }
+        SCOPED_TRACE(std::string(r.what) + ", killed at call " + std::to_string(call) + " of " +
+                     std::to_string(calls) + ", " + line);
+        ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
         interrupted += runner.kill() ? 1 : 0;
 
-        const Contents after = folder.contents();
-        for (const std::string& problem : problems(before, renames, after)) {
+        const Contents after = pass.folder.contents();
+        for (const std::string& problem : problems(pass.before, pass.renames, after)) {
             ADD_FAILURE() << problem;
         }
         parked += std::any_of(after.begin(), after.end(), [](const auto& entry) {
             return entry.first.starts_with(engine::kTemporaryPrefix);
         });
         if (r.mode == Mode::kMoveLinked) {
-            EXPECT_EQ(links.contents(), before) << "the other links' files changed";
+            EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' files changed";
         }
     }
     std::printf(
-        "%s: %d kill points tried, %d of them in the middle of the pass, %d with a file "
+        "%s: %d kills over the %ld calls of the pass, %d in its middle, %d with a file "
         "under its temporary name\n",
-        r.what, kKillPoints, interrupted, parked);
-    EXPECT_GE(interrupted, kKillPoints * 3 / 4) << "too few kills landed before the pass ended";
+        r.what, kKillPoints, calls, interrupted, parked);
+    EXPECT_EQ(interrupted, kKillPoints) << "a pass ended on its own before its kill";
 }
 
 TEST(KilledRenumbering, EveryNameMovingUpByOneLeavesEveryFileWhole) {

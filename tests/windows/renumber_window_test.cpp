@@ -10,12 +10,13 @@
 #include <QtTest>
 
 #include "browser/file_list.h"
+#include "temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
-using form1_test::Folder;
 using form1_test::MessageBoxAnswerer;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -95,13 +96,12 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
     QFETCH(QString, start);
     QFETCH(QStringList, renamed);
     QFETCH(QStringList, shown);
-    std::map<QString, QByteArray> files{{QStringLiteral("メモ.txt"), "not a photo"}};
+    testing_support::Contents files{{"メモ.txt", "not a photo"}};
     for (const QString& name : photos) {
-        files[name] = "photo " + name.toUtf8();
+        files[name.toStdString()] = "photo " + name.toStdString();
     }
-    Folder folder(files);
-    QVERIFY(folder.isValid());
-    windows::Form1 form(folder.bytes());
+    const TempFolder folder(files);
+    windows::Form1 form(folder.path());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* file1 = form.findChild<browser::FileList*>("File1");
@@ -126,15 +126,11 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
     QCOMPARE(entries(*file1), shown);
-    QStringList onDisk = renamed;
-    onDisk << QStringLiteral("メモ.txt");
-    onDisk.sort();
-    QStringList names = folder.names();
-    names.sort();
-    QCOMPARE(names, onDisk);
+    testing_support::Contents expected{{"メモ.txt", "not a photo"}};
     for (qsizetype k = 0; k < renamed.size(); ++k) {
-        QCOMPARE(folder.contents(renamed[k]), "photo " + photos[k].toUtf8());
+        expected[renamed[k].toStdString()] = "photo " + photos[k].toStdString();
     }
+    QVERIFY(folder.contents() == expected);
 }
 
 QTEST_MAIN(RenumberWindowTest)
