@@ -77,12 +77,19 @@ struct Scene {
     const TempFolder& mountPoint;
     std::string sub;      ///< the folder, inside the mount point
     std::string backing;  ///< the same folder behind a FUSE mount's back, or empty
+    /// Neither no-replace renames nor hard links (FAT and exFAT): a copy can only be written
+    /// into its new name, created exclusively.
+    bool writesIntoTheNewName;
     ChildChecks& checks;
     ListInputs inputs;
     Contents before;
 
-    Scene(const TempFolder& at, const MountedFileSystem& mounted, int number, ChildChecks& c)
-        : mountPoint(at), sub("case" + std::to_string(number)), checks(c) {
+    Scene(const TempFolder& at, FileSystem kind, const MountedFileSystem& mounted, int number,
+          ChildChecks& c)
+        : mountPoint(at),
+          sub("case" + std::to_string(number)),
+          writesIntoTheNewName(kind == FileSystem::kExfat || kind == FileSystem::kFat),
+          checks(c) {
         mountPoint.makeFolder(sub);
         if (!mounted.backing().empty()) {
             backing = mounted.backing() + "/" + sub;
@@ -144,6 +151,24 @@ void takenName(Scene& scene) {
              before, faults::numberedRenames(scene.inputs.names, 1, "", "jpg"), after)) {
         scene.checks.expect(false, problem.c_str());
     }
+}
+
+// A name taken in another case: on a file system that ignores case (FAT, exFAT) it is the same
+// name, and is never replaced; on the others it is another name.
+void takenInAnotherCase(Scene& scene) {
+    scene.inputs.keep = false;
+    testing_support::writeFile(scene.pathOf("2.JPG"), "another file's");
+    struct stat probe;
+    const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
+    const faults::PassRun run = scene.run();
+    Contents expected = scene.afterFirst(ignoresCase ? 1 : 3);
+    expected["2.JPG"] = "another file's";
+    if (ignoresCase) {
+        scene.checks.expect(run.failed(), "the general failure message");
+    } else {
+        scene.checks.expect(run.finished(), "the pass to finish");
+    }
+    scene.checks.expect(scene.contents() == expected, "the file in the other case untouched");
 }
 
 // A photo editor saves a new version of f1 (temporary, then rename over it) while f1 is copied,
@@ -221,6 +246,11 @@ void nameTakenDuringCopy(Scene& scene) {
     const faults::PassRun run = scene.run(&other);
 
     scene.checks.expect(other.acted(), "the copy to be met");
+    // Where a name can be given only by a plain rename, which replaces, the check that the name
+    // is free and that rename leave a moment for another program to slip in: there the copy
+    // holds its new name from its start instead.
+    scene.checks.expect(!(scene.writesIntoTheNewName && took),
+                        "the new name to be the copy's own while it is written");
     Contents expected = scene.afterFirst(took ? 1 : 3);
     if (took) {
         scene.checks.expect(run.failed(), "the general failure message");
@@ -256,6 +286,7 @@ const NamedCase kCases[] = {
     {"typical, keep ticked", [](Scene& s) { typical(s, true); }},
     {"typical, keep not ticked", [](Scene& s) { typical(s, false); }},
     {"a taken name", takenName},
+    {"a name taken in another case", takenInAnotherCase},
     {"saved anew during its copy, keep ticked",
      [](Scene& s) { savedDuringCopy(s, true, false, Moment::kDuringTheCopy); }},
     {"saved anew during its copy, keep not ticked",
@@ -278,26 +309,26 @@ class OnFileSystem : public testing::TestWithParam<FileSystem> {};
 TEST_P(OnFileSystem, NothingIsLostOrReplaced) {
     TempFolder scratch;
     TempFolder mountPoint;
-    testing_support::expectChildPassed(testing_support::inPrivateMountNamespace([&] {
-                                           std::unique_ptr<MountedFileSystem> mounted;
-                                           try {
-                                               mounted = std::make_unique<MountedFileSystem>(
-                                                   GetParam(), scratch.path(), mountPoint.path());
-                                           } catch (const std::runtime_error& error) {
-                                               std::fprintf(stderr, "cannot set up %s: %s\n",
-                                                            nameOf(GetParam()), error.what());
-                                               return testing_support::kCannotSetUp;
-                                           }
-                                           ChildChecks checks;
-                                           int number = 0;
-                                           for (const NamedCase& c : kCases) {
-                                               checks.setCase(c.name);
-                                               Scene scene(mountPoint, *mounted, number++, checks);
-                                               c.run(scene);
-                                           }
-                                           return checks.failures();
-                                       }),
-                                       kNeeds);
+    testing_support::expectChildPassed(
+        testing_support::inPrivateMountNamespace([&] {
+            std::unique_ptr<MountedFileSystem> mounted;
+            try {
+                mounted = std::make_unique<MountedFileSystem>(GetParam(), scratch.path(),
+                                                              mountPoint.path());
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "cannot set up %s: %s\n", nameOf(GetParam()), error.what());
+                return testing_support::kCannotSetUp;
+            }
+            ChildChecks checks;
+            int number = 0;
+            for (const NamedCase& c : kCases) {
+                checks.setCase(c.name);
+                Scene scene(mountPoint, GetParam(), *mounted, number++, checks);
+                c.run(scene);
+            }
+            return checks.failures();
+        }),
+        kNeeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem,
@@ -309,5 +340,51 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem,
                              }
                              return name;
                          });
+
+// The FUSE daemon dies in the middle of a copy (a phone pulled out, a crash): the device
+// message, and nothing lost. The copy's hidden temporary cannot be removed through a mount that
+// is gone; it stays in the folder behind it, a partial copy of a file that is whole.
+TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep ticked" : "keep not ticked");
+        TempFolder scratch;
+        TempFolder mountPoint;
+        testing_support::expectChildPassed(
+            testing_support::inPrivateMountNamespace([&] {
+                std::unique_ptr<MountedFileSystem> mounted;
+                try {
+                    mounted = std::make_unique<MountedFileSystem>(
+                        FileSystem::kBindfs, scratch.path(), mountPoint.path());
+                } catch (const std::runtime_error& error) {
+                    std::fprintf(stderr, "cannot set up bindfs: %s\n", error.what());
+                    return testing_support::kCannotSetUp;
+                }
+                ChildChecks checks;
+                Scene scene(mountPoint, FileSystem::kBindfs, *mounted, 0, checks);
+                scene.inputs.keep = keep;
+                ActDuringCopy crash("f1", [&] { mounted->killDaemon(); });
+
+                const faults::PassRun run = scene.run(&crash);
+
+                checks.expect(crash.acted(), "the copy to be met");
+                checks.expect(run.shown ==
+                                      std::vector<testing_support::Shown>{
+                                          testing_support::kDeviceUnavailable} &&
+                                  run.refreshes == 0,
+                              "the device message");
+                Contents after = scratch.contents("backing/case0");
+                size_t temporaries = 0;
+                for (auto entry = after.begin(); entry != after.end();) {
+                    const bool temporary = entry->first.starts_with(".~");
+                    temporaries += temporary ? 1 : 0;
+                    entry = temporary ? after.erase(entry) : std::next(entry);
+                }
+                checks.expect(temporaries <= 1, "at most the one copy's temporary left");
+                checks.expect(after == scene.afterFirst(1), "the first file done, the rest whole");
+                return checks.failures();
+            }),
+            kNeeds);
+    }
+}
 
 }  // namespace
