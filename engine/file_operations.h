@@ -22,7 +22,8 @@ public:
     /// missing source fails with kFileNotFound; a source that is a folder or anything else but a
     /// regular file or a link fails with kPathFileAccessError; a folder that does not exist
     /// fails with kPathNotFound. The target name appears only once its data is complete; a
-    /// failure leaves no temporary.
+    /// failure leaves no temporary. A source that changes while it is copied (written, grown,
+    /// shrunk, replaced under its name) fails with kPathFileAccessError and leaves no copy.
     virtual void copyFile(const std::string& folder, const std::string& sourceName,
                           const std::string& targetName) = 0;
 
@@ -37,8 +38,9 @@ public:
     /// file system will not let be moved, such as an immutable one, a file system that cannot
     /// rename without replacing) as copy, flush to disk, delete. Fails as copyFile
     /// and deleteFile fail; a failure of the copy leaves everything as it was, a failure of the
-    /// delete (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied)
-    /// leaves both names.
+    /// delete (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied;
+    /// `sourceName` no longer the file that was copied, another program having saved a new
+    /// version there: kPathFileAccessError) leaves both names.
     virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
                                 const std::string& targetName) = 0;
 

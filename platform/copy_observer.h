@@ -15,7 +15,11 @@ public:
     /// The data and attributes of `sourceName` are in the copy (flushed, when the copy is to be
     /// followed by a delete); the source has not yet been checked again, and the copy has not
     /// been given its name.
-    virtual void dataCopied(const std::string& sourceName) = 0;
+    virtual void dataCopied(const std::string& /*sourceName*/) {}
+
+    /// The copy of `sourceName` has its name and is on the disk; the old file, which is to be
+    /// deleted, has not yet been looked at again.
+    virtual void copyMade(const std::string& /*sourceName*/) {}
 };
 
 }  // namespace platform

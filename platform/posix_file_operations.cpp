@@ -157,6 +157,9 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
     // The old file goes only once its copy cannot be lost to a power cut, and only if it is
     // still the file that was copied.
     const struct stat copied = copyEntry(dirFd.get(), names, Durability::kFlushed);
+    if (m_observer != nullptr) {
+        m_observer->copyMade(sourceName);
+    }
     deleteCopied(dirFd.get(), sourceName, copied);
 }
 

@@ -16,8 +16,10 @@ packages=(
     xvfb xauth
     # the start-up benchmark watches the X display for the first window and its paint
     libxcb1-dev libxcb-damage0-dev
-    # fault tests: file systems made for real, a FUSE mount that can be killed
-    e2fsprogs xfsprogs bindfs util-linux mount
+    # fault tests: file systems made for real, a FUSE mount that can be killed, FAT and exFAT
+    # through FUSE, sshfs against an sshd on the loopback device
+    e2fsprogs xfsprogs btrfs-progs bindfs util-linux mount
+    exfat-fuse exfatprogs fusefat dosfstools sshfs openssh-server openssh-client
     # a FUSE file system of the tests' own, that holds a long pass where a test wants it
     libfuse3-dev
     # benchmark peers

@@ -46,7 +46,7 @@ TEST(FolderListing, ALinkIntoADeadMountIsLeftOutAndTheRestListed) {
 
             platform::PosixFolderListing listing;
             std::set<std::string> names;
-            for (const platform::FileEntry& entry : listing.files(folder.path())) {
+            for (const platform::ListingEntry& entry : listing.files(folder.path())) {
                 names.insert(entry.name);
             }
             checks.expect(names == std::set<std::string>{"a.jpg", "b.jpg"},

@@ -223,11 +223,16 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
             }
             break;
         }
-        case FileSystem::kExfat:
+        case FileSystem::kExfat: {
             makeImage(image, 32);
             run({"mkfs.exfat", image});
-            run({"mount.exfat-fuse", image, mountPoint});
+            // Run by root, exfat-fuse wants a block device, not an image file.
+            const std::string named = scratch + "/loop-device";
+            run({"sh", "-c", "losetup --find --show '" + image + "' > '" + named + "'"});
+            std::ifstream(named) >> m_loopDevice;
+            run({"mount.exfat-fuse", m_loopDevice, mountPoint});
             break;
+        }
         case FileSystem::kFat:
             makeImage(image, 32);
             run({"mkfs.vfat", image});
@@ -277,9 +282,17 @@ void MountedFileSystem::startSshd(const std::string& scratch) {
 }
 
 MountedFileSystem::~MountedFileSystem() {
-    ::umount2(m_mountPoint.c_str(), MNT_DETACH);
+    // Loop devices belong to the whole machine: this one must go when the mount has.
+    ::umount2(m_mountPoint.c_str(), m_loopDevice.empty() ? MNT_DETACH : 0);
     stop(m_daemon);
     stop(m_sshd);
+    if (!m_loopDevice.empty()) {
+        try {
+            run({"losetup", "-d", m_loopDevice});
+        } catch (const std::runtime_error&) {
+            std::fprintf(stderr, "could not detach %s\n", m_loopDevice.c_str());
+        }
+    }
 }
 
 void MountedFileSystem::killDaemon() {

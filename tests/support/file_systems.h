@@ -60,6 +60,7 @@ private:
     std::string m_backing;
     pid_t m_daemon = -1;  ///< bindfs in the foreground
     pid_t m_sshd = -1;
+    std::string m_loopDevice;  ///< set up for exfat-fuse, which needs a block device
 };
 
 }  // namespace testing_support
