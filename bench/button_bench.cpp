@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/button_pass.h"
+#include "bench/median.h"
 #include "bench/pass_bench_support.h"
 #include "engine/messages.h"
 #include "windows/japanese_font.h"

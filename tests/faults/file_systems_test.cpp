@@ -154,14 +154,15 @@ void takenName(Scene& scene) {
 }
 
 // A name taken in another case: on a file system that ignores case (FAT, exFAT) it is the same
-// name, and is never replaced; on the others it is another name.
+// name, which the pass finds taken in the folder it keeps open before it touches any file; on
+// the others it is another name.
 void takenInAnotherCase(Scene& scene) {
     scene.inputs.keep = false;
     testing_support::writeFile(scene.pathOf("2.JPG"), "another file's");
     struct stat probe;
     const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
     const faults::PassRun run = scene.run();
-    Contents expected = scene.afterFirst(ignoresCase ? 1 : 3);
+    Contents expected = scene.afterFirst(ignoresCase ? 0 : 3);
     expected["2.JPG"] = "another file's";
     if (ignoresCase) {
         scene.checks.expect(run.failed(), "the general failure message");
