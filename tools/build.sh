@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build folder, everything or the targets named:
-#   tools/build.sh [normal|sanitize] [TARGET...]
+#   tools/build.sh [normal|sanitize|release|clang] [TARGET...]
+#
+#   normal    build/           the developers' build, and the one the Debian package is made from
+#   sanitize  build-sanitize/  under AddressSanitizer and UndefinedBehaviorSanitizer
+#   release   build-release/   CMake's Release build, optimised as a distribution would
+#   clang     build-clang/     built with clang instead of GCC
+#
+# Warnings are errors in every one of them. All but the sanitizer build take the flags Debian's
+# own packages are built with (dpkg-buildflags, with every hardening feature on), as a Debian
+# package build hands them to CMake; the sanitizers bring their own checks, which
+# _FORTIFY_SOURCE would only get in the way of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
 shift || true
+flags=(-DZURARIO_WERROR=ON)
+debian_flags=yes
 case "$kind" in
-    normal)   dir=build;          flags=() ;;
-    sanitize) dir=build-sanitize; flags=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
-    *) echo "usage: tools/build.sh [normal|sanitize] [TARGET...]" >&2; exit 2 ;;
+    normal)   dir=build ;;
+    sanitize) dir=build-sanitize; debian_flags=no; flags+=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
+    release)  dir=build-release;  flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
+    clang)    dir=build-clang;    flags+=(-DCMAKE_CXX_COMPILER=clang++) ;;
+    *) echo "usage: tools/build.sh [normal|sanitize|release|clang] [TARGET...]" >&2; exit 2 ;;
 esac
+if [ "$debian_flags" = yes ]; then
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    # CMake reads no CPPFLAGS, so the preprocessor's flags (_FORTIFY_SOURCE) join the compiler's.
+    flags+=("-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+            "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+            "-DCMAKE_SHARED_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
+fi
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")
