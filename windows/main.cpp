@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     }
     const windows::SessionBusPrefetch sessionBus;
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
     windows::installJapaneseFontSubstitutes();
     windows::Form1 form1(*folder);
     // Every window without an icon of its own, the message boxes too, shows the program's: the
