@@ -87,7 +87,7 @@ void FileBrowser::start(const std::string& startFolder) {
     const std::string root = drive != nullptr ? drive->mountPoint : std::string("/");
     try {
         moveTo(folder, root);
-    } catch (const platform::PlatformError&) {
+    } catch (const engine::PlatformError&) {
         // The program still opens: the chain above the folder is there to climb.
         m_dir1->showUnread(folder, root);
     }
@@ -104,14 +104,14 @@ void FileBrowser::Drive1_Change() {
     try {
         try {
             moveTo(folder, mountPoint);
-        } catch (const platform::PlatformError& error) {
+        } catch (const engine::PlatformError& error) {
             // The folder last shown there may have gone since; the drive's root may not have.
             if (error.isDeviceUnavailable() || folder == mountPoint) {
                 throw;
             }
             moveTo(mountPoint, mountPoint);
         }
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         if (error.isDeviceUnavailable()) {
             m_showMessage(kDriveNotReady, kErrorTitle, kWarningStyle);
         }
@@ -122,7 +122,7 @@ void FileBrowser::Dir1_Change() {
     try {
         m_file1->setFolder(m_dir1->path());
         rememberFolder(m_dir1->path());
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
     }
 }
@@ -142,7 +142,7 @@ void FileBrowser::refreshFileList() {
 void FileBrowser::openFolder(const std::string& path) {
     try {
         moveTo(path, m_dir1->root());
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
     }
 }
@@ -152,7 +152,7 @@ void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
     m_dir1->setPath(folder, root);
     try {
         m_file1->setFolder(folder);
-    } catch (const platform::PlatformError&) {
+    } catch (const engine::PlatformError&) {
         m_dir1->restore(before);
         throw;
     }
@@ -169,7 +169,7 @@ void FileBrowser::applyFileType() {
     const bool wasValid = m_file1->patternValid();
     try {
         m_file1->setFolderAndPattern(m_dir1->path(), patternForFileType(m_combo1->currentText()));
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
         return;
     }
@@ -179,7 +179,7 @@ void FileBrowser::applyFileType() {
     }
 }
 
-void FileBrowser::reportReadFailure(const platform::PlatformError& error) {
+void FileBrowser::reportReadFailure(const engine::PlatformError& error) {
     m_showMessage(error.isDeviceUnavailable() ? kDriveNotReady : kFolderUnreadable, kErrorTitle,
                   kWarningStyle);
 }

@@ -14,8 +14,8 @@
 #include "browser/drive_source.h"
 #include "browser/file_list.h"
 #include "browser/folder_list.h"
+#include "engine/platform_error.h"
 #include "platform/folder_listing.h"
-#include "platform/platform_error.h"
 
 namespace browser {
 
@@ -77,7 +77,7 @@ private:
     void moveTo(const std::string& folder, const std::string& root);
     void rememberFolder(const std::string& folder);
     void applyFileType();
-    void reportReadFailure(const platform::PlatformError& error);
+    void reportReadFailure(const engine::PlatformError& error);
 
     std::unique_ptr<DriveSource> m_ownedDrives;
     std::unique_ptr<platform::FolderListing> m_ownedListing;

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 
@@ -69,7 +69,7 @@ Kind kindOf(int folderFd, const dirent& entry, const std::string& folder) {
         const int error = errno;
         // A broken link, or one we may not follow, is simply not a file; a device that has gone
         // away is a failure of the whole listing.
-        if (errorNumberFromErrno(error) == kDeviceUnavailable) {
+        if (errorNumberFromErrno(error) == engine::kDeviceUnavailable) {
             throw errnoError(error, "examine " + folder + "/" + entry.d_name);
         }
         return Kind::Other;

@@ -16,7 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
 shift || true
-flags=(-DZURARIO_WERROR=ON)
+# The GUI is required here: a missing Qt must stop these builds, not leave the windows out.
+flags=(-DZURARIO_WERROR=ON -DZURARIO_GUI=ON)
 debian_flags=yes
 case "$kind" in
     normal)   dir=build ;;

@@ -14,5 +14,5 @@ for kind in normal sanitize release clang; do
     echo "== $kind build"
     bash tools/build.sh "$kind"
     dir=build; [ "$kind" != normal ] && dir=build-$kind
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done

@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/errno_error.h"
 #include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
-#include "platform/platform_error.h"
 
 extern char** environ;
 

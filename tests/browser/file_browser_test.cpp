@@ -12,8 +12,9 @@
 #include "browser/file_browser.h"
 #include "browser/folder_icons.h"
 #include "browser/folder_list_model.h"
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/must_run_qt.h"
 
 using browser::Drive;
 using browser::FileBrowser;
@@ -264,8 +265,8 @@ private slots:
         try {
             m_browser->refreshFileList();
             QFAIL("the refresh did not throw");
-        } catch (const platform::PlatformError& error) {
-            QCOMPARE(error.number(), int(platform::kDeviceUnavailable));
+        } catch (const engine::PlatformError& error) {
+            QCOMPARE(error.number(), int(engine::kDeviceUnavailable));
         }
         QCOMPARE(namesOf(*m_browser->file1()), Names{"a"});
     }
@@ -526,8 +527,8 @@ private slots:
     void driveWhoseFileSystemHasGoneAway() {
         const std::string reason = DeadMount::unavailableReason();
         if (!reason.empty()) {
-            QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                             QString::fromStdString(reason)));
+            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
+                                     QString::fromStdString(reason)));
         }
         TempTree here;
         TempTree other;
@@ -539,8 +540,8 @@ private slots:
         try {
             dead = std::make_unique<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
         } catch (const std::runtime_error& error) {
-            QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                             QString::fromUtf8(error.what())));
+            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
+                                     QString::fromUtf8(error.what())));
         }
         open({{here.path(), {}}, {other.pathOf("mount"), {}}}, here.path());
         pickSecondDriveAndExpectNoMove(here, true);

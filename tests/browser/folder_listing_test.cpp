@@ -7,9 +7,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/platform_error.h"
+#include "must_run.h"
 #include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
-#include "platform/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& e
 int errorNumberOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         return error.number();
     }
     return 0;
@@ -70,14 +71,15 @@ TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
     TempTree tree;
     tree.file("plain");
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), kFileNotFound);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }), kPathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), engine::kFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }),
+              engine::kPathNotFound);
 }
 
 TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     const std::string reason = DeadMount::unavailableReason();
     if (!reason.empty()) {
-        GTEST_SKIP() << "no dead FUSE mount: " << reason;
+        ZURARIO_SKIP("no dead FUSE mount: " << reason);
     }
     TempTree tree;
     tree.folder("source");
@@ -86,11 +88,13 @@ TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     try {
         dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
     } catch (const std::runtime_error& error) {
-        GTEST_SKIP() << "no dead FUSE mount: " << error.what();
+        ZURARIO_SKIP("no dead FUSE mount: " << error.what());
     }
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }), kDeviceUnavailable);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }), kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
 }
 
 TEST(FolderPath, NormalizesLexically) {

@@ -30,7 +30,7 @@ void say(const char* line) {
 }
 
 // The real file operations, telling the reader after each file.
-class Reporting : public platform::FileOperations {
+class Reporting : public engine::FileOperations {
 public:
     void copyFile(const std::string& folder, const std::string& source,
                   const std::string& target) override {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "capability_sets.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
 #include "numbered.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -94,7 +94,7 @@ TEST(CopyThenDelete, CopiesAReadOnlySourceThenRefusesToDeleteIt) {
             errorNumberOf([&] {
                 PosixFileOperations(set.allowed).copyThenDelete(folder.path(), "a.jpg", "b.jpg");
             }),
-            platform::kPathFileAccessError);
+            engine::kPathFileAccessError);
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "b.jpg"}));
         expectSameAttributes(folder.status("b.jpg"), source);
@@ -131,11 +131,11 @@ TEST(CopyThenDelete, FailsLeavingEverythingAsItWas) {
         int number;
     };
     const Case cases[] = {
-        {"the target is a file", "a.jpg", "b.jpg", platform::kFileAlreadyExists},
-        {"the target is a broken link", "a.jpg", "broken", platform::kFileAlreadyExists},
-        {"the target is the source", "a.jpg", "a.jpg", platform::kFileAlreadyExists},
-        {"the source is missing", "missing.jpg", "c.jpg", platform::kFileNotFound},
-        {"the source is a folder", "folder", "c.jpg", platform::kPathFileAccessError},
+        {"the target is a file", "a.jpg", "b.jpg", engine::kFileAlreadyExists},
+        {"the target is a broken link", "a.jpg", "broken", engine::kFileAlreadyExists},
+        {"the target is the source", "a.jpg", "a.jpg", engine::kFileAlreadyExists},
+        {"the source is missing", "missing.jpg", "c.jpg", engine::kFileNotFound},
+        {"the source is a folder", "folder", "c.jpg", engine::kPathFileAccessError},
     };
     for (const auto& set : kCapabilitySets) {
         for (const Case& c : cases) {
@@ -179,7 +179,7 @@ TEST(CopyThenDelete, OneObjectServesAWholePass) {
         EXPECT_EQ(errorNumberOf([&] {
                       operations.copyThenDelete(folder.path(), "read-only", "new-read-only");
                   }),
-                  platform::kPathFileAccessError);
+                  engine::kPathFileAccessError);
         operations.copyFile(folder.path(), "new0", "again");
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"again", "new-read-only", "new0", "new1",

@@ -245,6 +245,7 @@ void ScreenPicturesTest::picturesFollowTheWindowToAnotherScreen() {
     QScreen* ordinary = screenNamed(QStringLiteral("ordinary"));
     QScreen* dense = screenNamed(QStringLiteral("dense"));
     if (ordinary == nullptr || dense == nullptr) {
+        // Not a case lost: CTest runs this one again on its own, with the two screens.
         QSKIP("needs the two screens of screens.json (QT_QPA_PLATFORM=offscreen:configfile=...)");
     }
     windows::Form1 form1(QDir::tempPath().toStdString());
