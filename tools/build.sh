@@ -8,31 +8,29 @@
 #   release   build-release/   CMake's Release build, optimised as a distribution would
 #   clang     build-clang/     built with clang instead of GCC
 #
-# Warnings are errors in every one of them. All but the sanitizer build take the flags Debian's
-# own packages are built with (dpkg-buildflags, with every hardening feature on), as a Debian
-# package build hands them to CMake; the sanitizers bring their own checks, which
-# _FORTIFY_SOURCE would only get in the way of.
+# Warnings are errors in every one of them. All take the flags Debian's own packages are built
+# with (dpkg-buildflags, with every hardening feature on), as a Debian package build hands them
+# to CMake; the sanitizer build leaves out _FORTIFY_SOURCE, whose checked copies of the C
+# library's functions would hide errors from AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
 shift || true
 # The GUI is required here: a missing Qt must stop these builds, not leave the windows out.
 flags=(-DZURARIO_WERROR=ON -DZURARIO_GUI=ON)
-debian_flags=yes
+hardening=+all
 case "$kind" in
     normal)   dir=build ;;
-    sanitize) dir=build-sanitize; debian_flags=no; flags+=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
+    sanitize) dir=build-sanitize; hardening=+all,-fortify; flags+=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
     release)  dir=build-release;  flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
     clang)    dir=build-clang;    flags+=(-DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "usage: tools/build.sh [normal|sanitize|release|clang] [TARGET...]" >&2; exit 2 ;;
 esac
-if [ "$debian_flags" = yes ]; then
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    # CMake reads no CPPFLAGS, so the preprocessor's flags (_FORTIFY_SOURCE) join the compiler's.
-    flags+=("-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-            "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
-            "-DCMAKE_SHARED_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
-fi
+export DEB_BUILD_MAINT_OPTIONS=hardening=$hardening
+# CMake reads no CPPFLAGS, so the preprocessor's flags (_FORTIFY_SOURCE) join the compiler's.
+flags+=("-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+        "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+        "-DCMAKE_SHARED_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")

@@ -5,10 +5,11 @@
 # Japanese font) and nothing from a build, and lintian finds nothing to say of it, pedantic and
 # informational remarks included: no tag but one the package overrides with its reason.
 #
-#   deb_package_test.sh BUILD_DIR VERSION
+#   deb_package_test.sh BUILD_DIR VERSION [plain|sanitized|clang]
 set -euo pipefail
 build=$1
 version=$2
+kind=${3:-plain}
 id=org.zurario.zurario
 
 tools=(dpkg-deb dpkg-shlibdeps lintian "${CPACK:-cpack}")
@@ -92,7 +93,12 @@ done <<<"$depends"
 
 # lintian as a Debian developer runs it before an upload; any tag it shows fails, down to the
 # pedantic ones. A tag the package overrides (with its reason) does not.
-if ! report=$(lintian -EvIL +pedantic --tag-display-limit 0 \
+# A sanitizer build is made without _FORTIFY_SOURCE (tools/build.sh says why), and clang 14
+# with it calls none of the C library's checked functions that lintian looks for; neither
+# package is the one shipped, which the GCC build makes.
+suppressed=()
+[ "$kind" = plain ] || suppressed=(--suppress-tags hardening-no-fortify-functions)
+if ! report=$(lintian -EvIL +pedantic --tag-display-limit 0 "${suppressed[@]}" \
     --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1); then
     fail "lintian: $(grep -E '^[EWIPX]: ' <<<"$report" || echo "$report")"
 fi
