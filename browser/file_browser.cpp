@@ -4,19 +4,20 @@
 #include <QLineEdit>
 
 #include "browser/file_type.h"
-#include "platform/folder_listing_path.h"
+#include "engine/messages.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("エラーメッセージ");
+const QString kErrorTitle = QString::fromUtf8(engine::messages::kErrorTitle);
 const QString kDriveNotReady = QStringLiteral("ドライブが準備されていません。");
 // Our own words for the failures whose report the program is free to choose.
 const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めませんでした。");
 const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
-constexpr int kWarningStyle = 48;
+constexpr engine::MessageStyle kWarningStyle = engine::MessageStyle::Warning;
 
 const QStringList kFileTypes = {QStringLiteral("ALL FILE"), QStringLiteral("bmp"),
                                 QStringLiteral("gif"),      QStringLiteral("htm"),
@@ -74,7 +75,7 @@ void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listin
 
 void FileBrowser::connectEvents() {
     connect(m_drive1, &DriveList::driveChanged, this, &FileBrowser::Drive1_Change);
-    connect(m_dir1, &FolderList::openRequested, this, &FileBrowser::openFolder);
+    connect(m_dir1, &FolderList::openRequested, this, &FileBrowser::Dir1_Change);
     connect(m_combo1, &QComboBox::activated, this, &FileBrowser::Combo1_Click);
     // Edits by the user only: picking an item is Click, not Change.
     connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, &FileBrowser::Combo1_Change);
@@ -118,10 +119,9 @@ void FileBrowser::Drive1_Change() {
     }
 }
 
-void FileBrowser::Dir1_Change() {
+void FileBrowser::Dir1_Change(const std::string& path) {
     try {
-        m_file1->setFolder(m_dir1->path());
-        rememberFolder(m_dir1->path());
+        moveTo(path, m_dir1->root());
     } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
     }
@@ -137,14 +137,6 @@ void FileBrowser::Combo1_Change() {
 
 void FileBrowser::refreshFileList() {
     m_file1->setFolder(m_dir1->path());
-}
-
-void FileBrowser::openFolder(const std::string& path) {
-    try {
-        moveTo(path, m_dir1->root());
-    } catch (const engine::PlatformError& error) {
-        reportReadFailure(error);
-    }
 }
 
 void FileBrowser::moveTo(const std::string& folder, const std::string& root) {

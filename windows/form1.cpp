@@ -96,7 +96,8 @@ void Form1::createControls(const std::string& startFolder) {
     m_Frame1 = place(new QGroupBox(QStringLiteral("ファイルの選択"), this), "Frame1",
                      twipsRect(240, 120, 7215, 3855));
     m_browser = new browser::FileBrowser(
-        m_Frame1, startFolder, [this](const QString& text, const QString& title, int style) {
+        m_Frame1, startFolder,
+        [this](const QString& text, const QString& title, engine::MessageStyle style) {
             showMessageBox(this, text, title, style);
         });
     m_browser->dir1()->setGeometry(twipsRect(120, 240, 3255, 3180));

@@ -9,27 +9,20 @@
 
 #include "engine/platform_error.h"
 #include "must_run.h"
-#include "platform/folder_listing_path.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
 
 using browser_testing::DeadMount;
-using browser_testing::TempTree;
+using testing_support::TempFolder;
 
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FileEntry>& entries) {
+std::set<std::pair<std::string, bool>> namesOf(const std::vector<ListingEntry>& entries) {
     std::set<std::pair<std::string, bool>> names;
-    for (const FileEntry& entry : entries) {
-        names.emplace(entry.name, entry.hidden);
-    }
-    return names;
-}
-
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& entries) {
-    std::set<std::pair<std::string, bool>> names;
-    for (const FolderEntry& entry : entries) {
+    for (const ListingEntry& entry : entries) {
         names.emplace(entry.name, entry.hidden);
     }
     return names;
@@ -45,17 +38,17 @@ int errorNumberOf(const std::function<void()>& call) {
 }
 
 TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
-    TempTree tree;
-    tree.file("a.txt");
-    tree.file(".hidden");
-    tree.file("\xFF\xFE.bin");  // no UTF-8
-    tree.folder("sub");
-    tree.folder(".git");
-    tree.link("to-file", "a.txt");
-    tree.link("to-folder", "sub");
-    tree.link("broken", "nowhere");
-    tree.link("loop", "loop");
-    tree.pipe("pipe");
+    TempFolder tree;
+    tree.write("a.txt");
+    tree.write(".hidden");
+    tree.write("\xFF\xFE.bin");  // no UTF-8
+    tree.makeFolder("sub");
+    tree.makeFolder(".git");
+    tree.makeLink("to-file", "a.txt");
+    tree.makeLink("to-folder", "sub");
+    tree.makeLink("broken", "nowhere");
+    tree.makeLink("loop", "loop");
+    tree.makePipe("pipe");
 
     PosixFolderListing listing;
     EXPECT_EQ(
@@ -68,8 +61,8 @@ TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
 }
 
 TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
-    TempTree tree;
-    tree.file("plain");
+    TempFolder tree;
+    tree.write("plain");
     PosixFolderListing listing;
     EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), engine::kFileNotFound);
     EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }),
@@ -81,9 +74,9 @@ TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     if (!reason.empty()) {
         ZURARIO_SKIP("no dead FUSE mount: " << reason);
     }
-    TempTree tree;
-    tree.folder("source");
-    tree.folder("mount");
+    TempFolder tree;
+    tree.makeFolder("source");
+    tree.makeFolder("mount");
     std::unique_ptr<DeadMount> dead;
     try {
         dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
