@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack once it has installed the package's tree: strips the program as dh_strip does,
-# the symbols and the compiler's comment and note sections.
+# the symbols and the compiler's comment and note sections. The source package (package_source)
+# runs it too, and has no program to strip.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 find_program(ZURARIO_STRIP NAMES strip REQUIRED)
 file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*/bin/*")
 if(NOT programs)
