@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test in four builds: the normal one, one under
+# Installs what is missing, builds, and runs every test in five builds: the normal one, one under
 # AddressSanitizer and UndefinedBehaviorSanitizer, CMake's Release build (GCC optimises further,
-# and warns differently) and one made with clang (see tools/build.sh).
+# and warns differently), one made with clang, and engine/ and platform/ alone, as a machine
+# without Qt builds them (see tools/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -10,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
-for kind in normal sanitize release clang; do
+for kind in normal sanitize release clang core; do
     echo "== $kind build"
     bash tools/build.sh "$kind"
     dir=build; [ "$kind" != normal ] && dir=build-$kind
