@@ -3,6 +3,7 @@
 
 #include "windows/command_line.h"
 #include "windows/form1.h"
+#include "windows/group_box_frame_style.h"
 #include "windows/japanese_font.h"
 #include "windows/session_bus_prefetch.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
     windows::installJapaneseFontSubstitutes();
+    windows::useGroupBoxFrameStyle();
     windows::Form1 form1(*folder);
     // Every window without an icon of its own, the message boxes too, shows the program's: the
     // main window's, whose drawings are then read once.
