@@ -44,8 +44,9 @@ FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
       m_ownedDrives(std::move(ownedDrives)),
       m_ownedListing(std::move(ownedListing)),
       m_drives(drives != nullptr ? *drives : *m_ownedDrives),
+      m_listing(listing != nullptr ? *listing : *m_ownedListing),
       m_showMessage(std::move(showMessage)) {
-    createControls(frame, listing != nullptr ? *listing : *m_ownedListing);
+    createControls(frame, m_listing);
     connectEvents();
     start(startFolder);
 }
@@ -140,14 +141,10 @@ void FileBrowser::refreshFileList() {
 }
 
 void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
-    const FolderList::Snapshot before = m_dir1->snapshot();
-    m_dir1->setPath(folder, root);
-    try {
-        m_file1->setFolder(folder);
-    } catch (const engine::PlatformError&) {
-        m_dir1->restore(before);
-        throw;
-    }
+    // One read serves both lists, and a failure leaves both as they were.
+    platform::FolderListing::Contents contents = m_listing.contents(folder);
+    m_dir1->setPath(folder, root, contents.subFolders);
+    m_file1->setFolderWithFiles(folder, std::move(contents.files));
     rememberFolder(folder);
 }
 

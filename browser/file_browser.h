@@ -72,8 +72,8 @@ private:
     void connectEvents();
     void start(const std::string& startFolder);
 
-    /// Moves Dir1 and File1 together; when either cannot read the folder, both stay as they
-    /// were and the PlatformError is thrown on.
+    /// Moves Dir1 and File1 together from one read of the folder; when it cannot be read, both
+    /// stay as they were and the PlatformError is thrown on.
     void moveTo(const std::string& folder, const std::string& root);
     void rememberFolder(const std::string& folder);
     void applyFileType();
@@ -82,6 +82,7 @@ private:
     std::unique_ptr<DriveSource> m_ownedDrives;
     std::unique_ptr<platform::FolderListing> m_ownedListing;
     DriveSource& m_drives;
+    platform::FolderListing& m_listing;
     MessageFunction m_showMessage;
 
     DriveList* m_drive1 = nullptr;

@@ -46,8 +46,14 @@ public:
 
     /// Sets folder and pattern together with a single read of the folder.
     void setFolderAndPattern(const std::string& folder, const QString& pattern);
+    /// Sets the folder with its files read already (as FolderListing::files gives them), reading
+    /// nothing; nothing is selected afterwards.
+    void setFolderWithFiles(const std::string& folder, std::vector<platform::ListingEntry> files);
 
 private:
+    void show(const std::string& folder, const QString& pattern,
+              std::vector<platform::ListingEntry> files);
+
     platform::FolderListing& m_listing;
     FileListModel* m_model;
     /// The names of the last read, in order, for the next read to reuse while they last.

@@ -37,23 +37,16 @@ std::string FolderList::root() const {
 }
 
 void FolderList::setPath(const std::string& path, const std::string& root) {
-    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path)));
+    setPath(path, root, m_listing.subFolders(path));
+}
+
+void FolderList::setPath(const std::string& path, const std::string& root,
+                         const std::vector<platform::ListingEntry>& subFolders) {
+    showFolders(path, root, visibleNamesInOrder(subFolders));
 }
 
 void FolderList::showUnread(const std::string& path, const std::string& root) {
     showFolders(path, root, {});
-}
-
-FolderList::Snapshot FolderList::snapshot() const {
-    return Snapshot{root(), path(), m_model->subFolderNames()};
-}
-
-void FolderList::restore(const Snapshot& snapshot) {
-    if (snapshot.path.empty()) {
-        m_model->setFolders({}, {});
-        return;
-    }
-    showFolders(snapshot.path, snapshot.root, snapshot.subFolderNames);
 }
 
 void FolderList::showFolders(const std::string& path, const std::string& root,

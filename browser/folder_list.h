@@ -33,19 +33,13 @@ public:
     /// ancestor of it; when it is neither, the chain starts at "/". Throws PlatformError when the
     /// folder cannot be read, leaving the list as it was.
     void setPath(const std::string& path, const std::string& root);
+    /// The same with the sub-folders of `path` read already, reading nothing.
+    void setPath(const std::string& path, const std::string& root,
+                 const std::vector<platform::ListingEntry>& subFolders);
 
     /// Shows `root`..`path` with no sub-folders, reading nothing: for a folder that could not be
     /// read, so that the user can still climb to a folder above it.
     void showUnread(const std::string& path, const std::string& root);
-
-    /// What the list shows, to put back without reading after a change that failed half way.
-    struct Snapshot {
-        std::string root;
-        std::string path;
-        std::vector<std::string> subFolderNames;
-    };
-    Snapshot snapshot() const;
-    void restore(const Snapshot& snapshot);
 
 signals:
     /// The user opened the folder at `path`, which is not the current folder.

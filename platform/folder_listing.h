@@ -25,6 +25,16 @@ public:
 
     /// The sub-folders of `folder`: folders and links to folders, without "." and "..".
     virtual std::vector<ListingEntry> subFolders(const std::string& folder) = 0;
+
+    /// The files and the sub-folders of `folder` together, as files() and subFolders() give
+    /// them; a listing that can read the folder once for both does.
+    struct Contents {
+        std::vector<ListingEntry> files;
+        std::vector<ListingEntry> subFolders;
+    };
+    virtual Contents contents(const std::string& folder) {
+        return {files(folder), subFolders(folder)};
+    }
 };
 
 }  // namespace platform

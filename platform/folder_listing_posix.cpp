@@ -103,4 +103,20 @@ std::vector<ListingEntry> PosixFolderListing::subFolders(const std::string& fold
     return entriesOfKind(folder, Kind::Folder);
 }
 
+FolderListing::Contents PosixFolderListing::contents(const std::string& folder) {
+    FolderStream stream(folder);
+    Contents contents;
+    while (const dirent* entry = stream.next(folder)) {
+        if (isDotOrDotDot(entry->d_name)) {
+            continue;
+        }
+        const Kind kind = kindOf(stream.fd(), *entry);
+        if (kind != Kind::Other) {
+            (kind == Kind::File ? contents.files : contents.subFolders)
+                .push_back(ListingEntry{entry->d_name, entry->d_name[0] == '.'});
+        }
+    }
+    return contents;
+}
+
 }  // namespace platform

@@ -11,6 +11,8 @@ class PosixFolderListing : public FolderListing {
 public:
     std::vector<ListingEntry> files(const std::string& folder) override;
     std::vector<ListingEntry> subFolders(const std::string& folder) override;
+    /// One read of the folder for both.
+    Contents contents(const std::string& folder) override;
 };
 
 }  // namespace platform

@@ -58,6 +58,10 @@ TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
     EXPECT_EQ(namesOf(listing.subFolders(tree.path())),
               (std::set<std::pair<std::string, bool>>{
                   {"sub", false}, {".git", true}, {"to-folder", false}}));
+    // One read for both lists sorts the entries the same way.
+    const platform::FolderListing::Contents both = listing.contents(tree.path());
+    EXPECT_EQ(namesOf(both.files), namesOf(listing.files(tree.path())));
+    EXPECT_EQ(namesOf(both.subFolders), namesOf(listing.subFolders(tree.path())));
 }
 
 TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
