@@ -109,6 +109,17 @@ double timeRefreshAfterChange(browser::FileBrowser& browser, const std::string& 
     return timeRefresh(browser);
 }
 
+/// Opening the folder from the one above it, as a double-click in Dir1 does: both lists show it
+/// and the file list has laid out and painted its rows.
+double timeOpen(browser::FileBrowser& browser, const std::string& folder) {
+    browser.Dir1_Change(std::filesystem::path(folder).parent_path().string());
+    const Clock::time_point start = Clock::now();
+    browser.Dir1_Change(folder);
+    browser.file1()->doItemsLayout();
+    browser.file1()->viewport()->repaint();
+    return millisecondsSince(start);
+}
+
 /// One key typed into the file-type box, until the file list has been read and painted again.
 double timeKey(browser::FileBrowser& browser, Qt::Key key, char text) {
     QLineEdit* edit = browser.combo1()->lineEdit();
@@ -145,12 +156,14 @@ int main(int argc, char** argv) {
     std::vector<double> refresh;
     std::vector<double> unchanged;
     std::vector<double> ls;
+    std::vector<double> opened;
     timeLs(folder);  // warm the caches for both
     timeRefresh(browser);
     for (int round = 0; round < kRounds; ++round) {
         ls.push_back(timeLs(folder));
         refresh.push_back(timeRefreshAfterChange(browser, folder, round));
         unchanged.push_back(timeRefresh(browser));
+        opened.push_back(timeOpen(browser, folder));
     }
     // An odd number of rounds leaves the extra file in the folder: take it out again.
     timeRefreshAfterChange(browser, folder, 1);
@@ -178,8 +191,9 @@ int main(int argc, char** argv) {
     std::printf("folder of %d files, %d rounds, medians\n", count, kRounds);
     std::printf("  file list refresh (read, filter, sort, show): %8.2f ms\n", refreshMedian);
     std::printf("  the same, folder unchanged since the last:    %8.2f ms\n", median(unchanged));
+    std::printf("  opening it from the folder above (both lists):%8.2f ms\n", median(opened));
     std::printf("  ls -1 -f:                                     %8.2f ms\n", lsMedian);
-    std::printf("  ratio: %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "met" : "MISSED");
+    std::printf("  ratio: %.2f (target <= 1.2) %s\n", ratio, ratio <= 1.2 ? "met" : "MISSED");
     std::printf("  file-type keystroke: median %.2f ms, worst %.2f ms (target < 100) %s\n",
                 median(keys), worstKey, worstKey < 100 ? "met" : "MISSED");
     std::printf("  each keystroke (j p g, 3 x Backspace, A L L space F I L E), ms:");
@@ -189,5 +203,5 @@ int main(int argc, char** argv) {
     std::printf("\n  files shown after typing ALL FILE: %d\n", shownAtEnd);
 
     std::filesystem::remove_all(folder);
-    return ratio <= 3 && worstKey < 100 && shownAtEnd == count ? 0 : 1;
+    return ratio <= 1.2 && worstKey < 100 && shownAtEnd == count ? 0 : 1;
 }
