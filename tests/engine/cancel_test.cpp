@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A pass the user cancels: it stops before the next file as a failure would (files done keep
+// their new names, later ones are untouched, a cycle is put back whole), then refreshes the file
+// list and says it was stopped, in a message of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/pass.h"
+#include "engine/pass_progress.h"
+#include "memory_file_operations.h"
+#include "pass_fixture.h"
+
+namespace {
+
+using testing_support::Contents;
+using testing_support::ListInputs;
+using testing_support::MemoryFileOperations;
+using testing_support::MessageLog;
+using testing_support::Shown;
+
+const Shown kCancelled{engine::messages::kCancelled, engine::messages::kErrorTitle,
+                       engine::MessageStyle::Warning};
+
+struct Outcome {
+    std::vector<Shown> shown;
+    int refreshes = 0;
+    int filesDone = 0;
+    int total = 0;
+};
+
+// Runs the pass over `inputs`, the user pressing Cancel while change `cancelAt` is made.
+Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int cancelAt) {
+    engine::PassProgress progress;
+    files.beforeChange = [&](int change) {
+        if (change == cancelAt) {
+            progress.cancel();
+        }
+    };
+    Outcome outcome;
+    MessageLog log;
+    engine::runPass(
+        inputs, files, log, [&] { ++outcome.refreshes; }, &progress);
+    outcome.shown = log.shown;
+    outcome.filesDone = progress.filesDone();
+    outcome.total = progress.total();
+    return outcome;
+}
+
+ListInputs fourPhotos(MemoryFileOperations& files, bool keep) {
+    ListInputs inputs;
+    inputs.folder = files.folder();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+        files.write(name, name);
+        inputs.names.push_back(name);
+    }
+    inputs.selectAll();
+    inputs.before = "n";
+    inputs.keep = keep;
+    return inputs;
+}
+
+TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
+    struct Case {
+        bool keep;
+        int cancelAt;
+    };
+    for (const Case& c : {Case{true, 0}, Case{true, 2}, Case{false, 1}, Case{false, 2}}) {
+        SCOPED_TRACE(std::string(c.keep ? "keep ticked" : "keep not ticked") +
+                     ", cancelled in change " + std::to_string(c.cancelAt));
+        MemoryFileOperations files;
+        const ListInputs inputs = fourPhotos(files, c.keep);
+        const Contents before = files.contents();
+        const Outcome outcome = runCancelled(inputs, files, c.cancelAt);
+
+        // The change under way is finished: a pass stops only between files.
+        const int done = c.cancelAt + 1;
+        Contents expected = before;
+        for (int i = 0; i < done; ++i) {
+            const std::string& old = inputs.names[static_cast<std::size_t>(i)];
+            expected["n" + std::to_string(i + 1) + ".jpg"] = before.at(old);
+            if (!c.keep) {
+                expected.erase(old);
+            }
+        }
+        EXPECT_EQ(files.contents(), expected);
+        EXPECT_EQ(static_cast<int>(files.changes().size()), done);
+        EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+        EXPECT_EQ(outcome.refreshes, 1);
+        EXPECT_EQ(outcome.filesDone, done);
+        EXPECT_EQ(outcome.total, 4);
+    }
+}
+
+// Two photos swapping names take a temporary name; a cancel while the first is parked there
+// puts it back under its old name, as a failure there would.
+TEST(CancelledPass, PutsACycleBackWhole) {
+    MemoryFileOperations files;
+    ListInputs inputs;
+    inputs.folder = files.folder();
+    files.write("2.jpg", "the first photo");
+    files.write("1.jpg", "the second photo");
+    inputs.names = {"2.jpg", "1.jpg"};
+    inputs.selectAll();
+    inputs.keep = false;
+    const Contents before = files.contents();
+
+    const Outcome outcome = runCancelled(inputs, files, 0);
+
+    EXPECT_EQ(files.contents(), before);
+    EXPECT_GT(files.changes().size(), 1u) << "the parked photo was not moved back";
+    EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+    EXPECT_EQ(outcome.refreshes, 1);
+}
+
+// A cancel that comes once the last file is done changes nothing: the pass has finished.
+TEST(CancelledPass, AfterTheLastFileFinishes) {
+    MemoryFileOperations files;
+    const ListInputs inputs = fourPhotos(files, true);
+    const Outcome outcome = runCancelled(inputs, files, 3);
+    EXPECT_EQ(outcome.shown, std::vector<Shown>{testing_support::kFinished});
+    EXPECT_EQ(outcome.filesDone, 4);
+}
+
+}  // namespace
