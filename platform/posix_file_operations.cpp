@@ -99,6 +99,13 @@ PosixFileOperations::FolderFd PosixFileOperations::openFolderFor(const std::stri
     return {std::move(opened), fd};
 }
 
+std::function<void(off_t, off_t)> PosixFileOperations::copyProgress() const {
+    if (m_progress == nullptr) {
+        return nullptr;
+    }
+    return [progress = m_progress](off_t done, off_t size) { progress->copied(done, size); };
+}
+
 FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
     if (!m_haveDevice || m_device != device) {
         m_haveDevice = true;
@@ -228,11 +235,7 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd, const
     for (;;) {
         PendingFile pending(dirFd, names.target, capabilities);
         capabilities.copyMethod =
-            copyData(source, pending.fd(), capabilities.copyMethod,
-                     m_progress == nullptr
-                         ? nullptr
-                         : std::function<void(off_t, off_t)>(
-                               [this](off_t done, off_t size) { m_progress->copied(done, size); }));
+            copyData(source, pending.fd(), capabilities.copyMethod, copyProgress());
         copyFileAttributes(source, pending.fd());
         if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
             throw errnoError(errno, "copy: flushing the copy");

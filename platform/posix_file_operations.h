@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/file_operations.h"
@@ -63,6 +64,8 @@ private:
         int get() const noexcept { return fd; }
     };
     FolderFd openFolderFor(const std::string& folder) const;
+    /// What a copy tells of its bytes: m_progress, if there is one.
+    std::function<void(off_t, off_t)> copyProgress() const;
 
     FolderCapabilities& capabilitiesFor(dev_t device);
     /// Returns the source's status as it was copied.

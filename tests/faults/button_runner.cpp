@@ -4,10 +4,10 @@
 //
 //   button_runner FOLDER keep|move
 //
-// Opens Form1 on FOLDER (offscreen unless told), selects every file, types n, 1 and dat, and presses 実行,
-// with the progress window's clock told that its second has passed at once. Writes "progress"
-// to standard output when the progress window shows and "ended" when the pass's message box
-// does, each on a line of its own and straight to the descriptor.
+// Opens Form1 on FOLDER (offscreen unless told), selects every file, types n, 1 and dat, and
+// presses 実行, with the progress window's clock told that its second has passed at once. Writes
+// "progress" to standard output when the progress window shows and "ended" when the pass's message
+// box does, each on a line of its own and straight to the descriptor.
 #include <unistd.h>
 
 #include <QApplication>
