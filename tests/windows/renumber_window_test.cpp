@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "browser/file_list.h"
+#include "engine/rename_plan.h"
 #include "temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "windows/form1.h"
@@ -70,6 +71,7 @@ private slots:
     void initTestCase() { windows::installJapaneseFontSubstitutes(); }
     void numberedPhotosAreNumberedAgainInPlace_data();
     void numberedPhotosAreNumberedAgainInPlace();
+    void aPhotoLeftUnderItsTemporaryNameIsListed();
 };
 
 void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace_data() {
@@ -131,6 +133,21 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
         expected[renamed[k].toStdString()] = "photo " + photos[k].toStdString();
     }
     QVERIFY(folder.contents() == expected);
+}
+
+// What a stop in the middle of a swap leaves (10.jpg moved aside, 9.jpg already under 10.jpg)
+// is in plain sight: the list shows the photo under its temporary name, with the photos' type.
+void RenumberWindowTest::aPhotoLeftUnderItsTemporaryNameIsListed() {
+    const std::string parked = engine::kTemporaryPrefix + std::string("10.jpg");
+    const TempFolder folder({{"10.jpg", "photo 9.jpg"}, {parked, "photo 10.jpg"}});
+    windows::Form1 form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* file1 = form.findChild<browser::FileList*>("File1");
+
+    typeOver(form.findChild<QComboBox*>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+
+    QCOMPARE(entries(*file1), QStringList({"10.jpg", QString::fromStdString(parked)}));
 }
 
 QTEST_MAIN(RenumberWindowTest)
