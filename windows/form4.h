@@ -29,9 +29,6 @@ private:
 
     QLabel* m_Image1 = nullptr;
     QLabel* m_Label1 = nullptr;
-    QLabel* m_Label2 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QLabel* m_Label4 = nullptr;
     QPushButton* m_Command1 = nullptr;
 };
 

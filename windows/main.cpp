@@ -7,7 +7,7 @@
 
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
-#include "windows/session_bus_prefetch.h"
+#include "windows/qt_translation.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ std::string startFolder() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const windows::SessionBusPrefetch sessionBus;
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
     windows::installJapaneseFontSubstitutes();
+    windows::installQtJapaneseTranslation();
     // The program takes no arguments of its own.
     windows::Form1 form1(startFolder());
     // Every window without an icon of its own, the message boxes too, shows the program's: the
