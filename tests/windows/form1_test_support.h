@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -56,20 +57,30 @@ struct SeenMessage {
     bool busyCursorShown = false;
 };
 
-/// Watches for modal message boxes while it lives, notes each one and presses its OK button,
-/// so that a click that opens a box returns to the test.
-class MessageBoxAnswerer {
+/// Watches for message boxes while it lives: as soon as one is shown it notes what it shows and
+/// presses its OK button, so that a click that opens a modal box returns to the test.
+class MessageBoxAnswerer : public QObject {
 public:
-    MessageBoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(10);
-    }
+    MessageBoxAnswerer() { qApp->installEventFilter(this); }
+    ~MessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
     const QList<SeenMessage>& seen() const { return m_seen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                // Answered from the box's own event loop, once it runs.
+                QMetaObject::invokeMethod(
+                    this, [this, box = QPointer<QMessageBox>(box)] { answer(box); },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
-    void answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    void answer(QMessageBox* box) {
         if (box == nullptr || !box->isVisible()) {
             return;
         }
@@ -88,8 +99,26 @@ private:
         }
     }
 
-    QTimer m_timer;
     QList<SeenMessage> m_seen;
+};
+
+/// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of
+/// hanging it.
+class Deadline {
+public:
+    Deadline() {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_expired = true;
+            QApplication::exit(99);
+        });
+        m_timer.start(10000);
+    }
+    bool expired() const { return m_expired; }
+
+private:
+    QTimer m_timer;
+    bool m_expired = false;
 };
 
 }  // namespace form1_test

@@ -14,6 +14,7 @@
 #include "windows/form4.h"
 #include "windows/japanese_font.h"
 
+using form1_test::Deadline;
 using form1_test::Folder;
 
 namespace {
@@ -30,25 +31,6 @@ QList<Window*> openWindows() {
     }
     return found;
 }
-
-/// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of
-/// hanging it.
-class Deadline {
-public:
-    Deadline() {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_expired = true;
-            QApplication::exit(99);
-        });
-        m_timer.start(10000);
-    }
-    bool expired() const { return m_expired; }
-
-private:
-    QTimer m_timer;
-    bool m_expired = false;
-};
 
 }  // namespace
 

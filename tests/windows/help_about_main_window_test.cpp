@@ -9,11 +9,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "browser/file_list.h"
 #include "tests/windows/form1_test_support.h"
@@ -48,39 +47,6 @@ struct Inputs {
     QList<int> selected;
 
     bool operator==(const Inputs&) const = default;
-};
-
-/// The program's event loop, run as main() runs it, doing a user's steps one after another
-/// from inside it, so that what ends the program can be seen.
-class ProgramRun {
-public:
-    void then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-
-    /// Runs the loop; true when it ended by itself right after step `last` (from 0), false when
-    /// it ended earlier, later, or not at all.
-    bool endsAfterStep(std::size_t last) {
-        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        std::size_t done = 0;
-        bool hung = false;
-        QTimer stepper;
-        QObject::connect(&stepper, &QTimer::timeout, [&] {
-            if (done < m_steps.size()) {
-                m_steps[done++]();
-            } else {
-                hung = true;
-                QApplication::exit(1);
-            }
-        });
-        // Far enough apart for the windows' own closing events to run between steps.
-        stepper.start(100);
-        QApplication::exec();
-        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
-        return !hung && done == last + 1;
-    }
-
-private:
-    std::vector<std::function<void()>> m_steps;
 };
 
 }  // namespace
@@ -194,16 +160,27 @@ void HelpAboutMainWindowTest::aboutBoxKeepsTheProgramRunningAfterTheMainWindowCl
     clickSmiley();
     QPointer<QWidget> form4 = theOpenWindow("Form4");
     QVERIFY(form4 != nullptr);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
 
-    bool aboutBoxStillOpen = false;
-    ProgramRun run;
-    run.then([&] { m_form->close(); });
-    run.then([&] {
-        aboutBoxStillOpen = !form4.isNull() && form4->isVisible();
-        form4->close();
+    // The program's event loop, run as main() runs it: the main window is closed from inside
+    // it, then the About box once the loop has handled that.
+    bool aboutBoxOpenAfterMainClosed = false;
+    qsizetype lastClosedAfterMainClosed = -1;
+    QTimer::singleShot(0, [&] {
+        m_form->close();
+        QTimer::singleShot(0, [&] {
+            aboutBoxOpenAfterMainClosed = !form4.isNull() && form4->isVisible();
+            lastClosedAfterMainClosed = lastClosed.size();
+            form4->close();
+        });
     });
-    QVERIFY(run.endsAfterStep(1));
-    QVERIFY(aboutBoxStillOpen);
+    const form1_test::Deadline deadline;
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!deadline.expired());
+    QVERIFY(aboutBoxOpenAfterMainClosed);
+    QCOMPARE(lastClosedAfterMainClosed, 0);
+    QCOMPARE(lastClosed.size(), 1);
 }
 
 QTEST_MAIN(HelpAboutMainWindowTest)
