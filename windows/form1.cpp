@@ -86,10 +86,10 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     setFont(windowFont());
     move(kWindowPosition);
     resize(kClientSize);
-    QWidget* first = buildControls(*this, kForm1Controls,
-                                   [&](const ControlSpec& spec, QWidget* container) {
-                                       return makeControl(spec, container, startFolder);
-                                   });
+    QWidget* first =
+        buildControls(*this, kForm1Controls, [&](const ControlSpec& spec, QWidget* container) {
+            return makeControl(spec, container, startFolder);
+        });
     setUpControls();
     connectEvents();
     // The window opens with the focus on the first control in the tab order.
@@ -172,8 +172,8 @@ void Form1::setUpControls() {
     for (QPushButton* button : {m_Command1, m_Command3, m_Command4}) {
         button->setAutoDefault(true);
     }
-    m_Command3->setToolTip(
-        QStringLiteral("簡易ヘルプ (%1)").arg(QKeySequence(kHelpKey).toString(QKeySequence::NativeText)));
+    m_Command3->setToolTip(QStringLiteral("簡易ヘルプ (%1)")
+                               .arg(QKeySequence(kHelpKey).toString(QKeySequence::NativeText)));
 
     showIconForScreen(m_Image1, resources::smileyIcon());
     usePointingHandForScreen(m_Image1);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include "resources/scaled_icons.h"
 #include "windows/accessible_roles.h"
@@ -13,6 +14,7 @@
 #include "windows/japanese_font.h"
 #include "windows/screen_pictures.h"
 #include "windows/twips.h"
+#include "windows/x11_task_bar.h"
 
 namespace windows {
 
@@ -70,6 +72,14 @@ void Form4::connectEvents() {
                                     QKeySequence(Qt::Key_Escape)}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, &Form4::Command1_Click);
     }
+}
+
+void Form4::showEvent(QShowEvent* event) {
+    // Made but not yet mapped: the moment an X11 desktop must learn to keep it off the task bar.
+    if (!event->spontaneous()) {
+        keepOffTaskBar(windowHandle());
+    }
+    QWidget::showEvent(event);
 }
 
 void Form4::Command1_Click() {

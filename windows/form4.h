@@ -23,6 +23,9 @@ public:
     /// Closes the About box.
     void Command1_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createControls();
     void connectEvents();

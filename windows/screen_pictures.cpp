@@ -71,9 +71,9 @@ void showPictureForScreen(QLabel* label, const QString& path, const QString& pat
         QPixmap picture(path2x);
         const QSize logical = picture.size() / 2;
         if (ratio != 2) {
-            picture = picture.scaled(QSize(qRound(logical.width() * ratio),
-                                           qRound(logical.height() * ratio)),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            picture = picture.scaled(
+                QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         picture.setDevicePixelRatio(ratio);
         label->setPixmap(picture);

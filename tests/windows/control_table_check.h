@@ -80,8 +80,8 @@ inline void verifyControl(QWidget& window, const windows::ControlSpec& spec) {
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     QVERIFY(accessible != nullptr);
-    const QString name = spec.accessibleName != nullptr ? QString::fromUtf8(spec.accessibleName)
-                                                        : caption;
+    const QString name =
+        spec.accessibleName != nullptr ? QString::fromUtf8(spec.accessibleName) : caption;
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QVERIFY2(!name.isEmpty(), spec.name);
     const QString description = spec.accessibleDescription != nullptr

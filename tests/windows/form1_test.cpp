@@ -15,6 +15,7 @@
 #include "resources/pointing_hand.h"
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
 #include "windows/japanese_font.h"
@@ -214,8 +215,7 @@ void Form1Test::shape1IsADiscInTheTextColour() {
 }
 
 void Form1Test::tabWalksTheTableOrder() {
-    QApplication::setActiveWindow(m_form.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(window_activation::activate(m_form.get()));
     // Frames, the label, the shape and the picture take no focus: from the file-type box Tab
     // goes to the start value, from the check box to the extension.
     control_table_check::verifyTabChain(*m_form, windows::kForm1Controls);

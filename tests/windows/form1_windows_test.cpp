@@ -9,6 +9,7 @@
 
 #include "browser/file_list.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
@@ -94,14 +95,13 @@ void Form1WindowsTest::showingTwiceLeavesOneWindowInFront() {
     QCOMPARE(open(), 1);
     QWidget* first = help ? static_cast<QWidget*>(openWindows<windows::Form2>().front())
                           : openWindows<windows::Form4>().front();
-    QTRY_COMPARE(QApplication::activeWindow(), first);
+    QTRY_VERIFY(window_activation::isInFront(first));
 
     // The main window comes to the front; showing again brings the same window back, no copy.
-    m_form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QVERIFY(window_activation::activate(m_form.get()));
     show();
     QCOMPARE(open(), 1);
-    QTRY_COMPARE(QApplication::activeWindow(), first);
+    QTRY_VERIFY(window_activation::isInFront(first));
 
     // Closed, it is gone; the next showing starts a fresh one.
     QPointer<QWidget> closed(first);

@@ -16,6 +16,7 @@
 
 #include "browser/file_list.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
@@ -102,7 +103,8 @@ void HelpAboutMainWindowTest::init() {
     QVERIFY(m_folder->isValid());
     m_form = std::make_unique<windows::Form1>(m_folder->bytes());
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(window_activation::activate(m_form.get()));
 }
 
 void HelpAboutMainWindowTest::cleanup() {
@@ -123,7 +125,7 @@ void HelpAboutMainWindowTest::okClosesAboutBoxAndLeavesMainWindowAsItWas() {
     clickSmiley();
     QPointer<QWidget> form4 = theOpenWindow("Form4");
     QVERIFY(form4 != nullptr);
-    QTRY_VERIFY(form4->isActiveWindow());
+    QTRY_VERIFY(window_activation::isInFront(form4));
     QTest::mouseClick(form4->findChild<QPushButton*>("Command1"), Qt::LeftButton);
 
     QTRY_VERIFY(form4.isNull());

@@ -13,6 +13,7 @@
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "tests/windows/control_table_check.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
@@ -159,6 +160,7 @@ void HelpAboutTest::form4Layout() {
     windows::Form4 form4;
     form4.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form4));
+    QVERIFY(window_activation::activate(&form4));
     control_table_check::verifyControl(form4, spec);
     QWidget* widget = control(form4, spec.name);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -216,7 +218,8 @@ void HelpAboutTest::okClosesAboutBox() {
     QFETCH(int, key);
     QPointer<windows::Form4> form4 = new windows::Form4;
     form4->show();
-    QVERIFY(QTest::qWaitForWindowActive(form4));
+    QVERIFY(QTest::qWaitForWindowExposed(form4));
+    QVERIFY(window_activation::activate(form4));
     if (key == 0) {
         QTest::mouseClick(control<QPushButton>(*form4, "Command1"), Qt::LeftButton);
     } else {
