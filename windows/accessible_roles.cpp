@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
-#include <mutex>
 
 #include "windows/clickable_picture.h"
 
@@ -129,8 +128,11 @@ QAccessibleInterface* programWidgets(const QString& className, QObject* object) 
 }  // namespace
 
 void installAccessibleRoles() {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(programWidgets); });
+    static const bool installed = [] {
+        QAccessible::installFactory(programWidgets);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 }  // namespace windows
