@@ -35,6 +35,12 @@ fail() {
     exit 1
 }
 
+# Under AddressSanitizer, no leak check here: on a display server the test goes through the
+# session bus and Wayland client libraries and Qt's platform plugins, which keep a few blocks to
+# the end that the leak check reports and cannot name. The offscreen runs of the same tests
+# check the program's own allocations for leaks; every other check of the sanitizers stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Qt and weston want a private runtime folder of the user's; as root in CI there is none.
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY WAYLAND_DISPLAY
