@@ -24,21 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "browser/file_browser.h"
 
 extern char** environ;
 
 namespace {
 
+using bench::median;
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// A folder of `count` empty files under /tmp, named in four styles (two with upper-case
@@ -138,7 +135,8 @@ int main(int argc, char** argv) {
 
     const std::string folder = makeFolder(count);
     QWidget frame;
-    browser::FileBrowser browser(&frame, folder, [](const QString&, const QString&, int) {});
+    browser::FileBrowser browser(&frame, folder,
+                                 [](const QString&, const QString&, engine::MessageStyle) {});
     browser.file1()->setGeometry(232, 16, 241, 208);  // File1's size in the main window
     frame.resize(480, 260);
     frame.show();

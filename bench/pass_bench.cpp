@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/pass_bench_pass.h"
 #include "bench/pass_bench_support.h"
 

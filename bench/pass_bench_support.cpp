@@ -185,14 +185,6 @@ double timeCall(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        throw std::runtime_error("no figures to take the median of");
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void expectSameBytes(const std::string& path, const std::string& copy) {
     const int first = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const int second = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);

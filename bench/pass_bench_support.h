@@ -51,9 +51,6 @@ double timeShell(const std::string& folder, const std::string& command);
 /// Wall time of `work` in seconds.
 double timeCall(const std::function<void()>& work);
 
-/// The median of `values` (the upper one of the two middle values for an even count).
-double median(std::vector<double> values);
-
 /// Throws unless the files at `path` and `copy` hold the same bytes.
 void expectSameBytes(const std::string& path, const std::string& copy);
 

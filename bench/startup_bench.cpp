@@ -3,7 +3,8 @@
 // and how much memory it needs at its peak, against a minimal Qt Widgets program that shows one
 // empty window, measured alike in the same run on the same X display.
 //
-//   startup_bench [RUNS [OTHER_BUILD...]]   (needs DISPLAY; bench/startup_bench.sh runs it under Xvfb)
+//   startup_bench [RUNS [OTHER_BUILD...]]   (needs DISPLAY; bench/startup_bench.sh runs it under
+//   Xvfb)
 //
 // A program's window counts as shown when the X server maps it (a MapNotify on the root window).
 // Its peak memory is its maximum resident set size, taken from wait4 after the program has been
@@ -26,8 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
+using bench::median;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSettleTime = std::chrono::milliseconds(300);
@@ -105,12 +109,6 @@ Sample measure(xcb_connection_t* connection, const Program& program,
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(mapped - start).count(), usage.ru_maxrss};
-}
-
-template <typename T>
-T median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// A folder like the ones the program is used on: a holiday's photos and a few other files.

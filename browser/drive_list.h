@@ -19,7 +19,6 @@ public:
 
     /// Replaces the list of drives; the shown drive becomes the one of `folder`, if any.
     void setDrives(std::vector<Drive> drives, const std::string& folder);
-    const std::vector<Drive>& drives() const { return m_drives; }
 
     /// The drive shown, or nullptr when the list is empty.
     const Drive* currentDrive() const;

@@ -6,27 +6,22 @@
 #include <QStorageInfo>
 #include <algorithm>
 
-#include "platform/folder_listing_path.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 
 namespace {
 
-bool isBelow(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder + u'/');
-}
-
-/// Whether a volume Qt reports is one a user would browse as a drive.
-bool isBrowsable(const QStorageInfo& volume) {
-    const QString mountPoint = volume.rootPath();
-    if (mountPoint == QStringLiteral("/")) {
+/// Whether a volume Qt reports, mounted at `mountPoint` (normalized, raw bytes), is one a user
+/// would browse as a drive.
+bool isBrowsable(const QStorageInfo& volume, const std::string& mountPoint) {
+    using platform::isSameOrBelow;
+    if (mountPoint == "/") {
         return true;
     }
     // Run-time state of the system, and the read-only images that snap packages mount.
-    if ((isBelow(mountPoint, QStringLiteral("/run")) &&
-         !isBelow(mountPoint, QStringLiteral("/run/media"))) ||
-        isBelow(mountPoint, QStringLiteral("/snap")) ||
-        isBelow(mountPoint, QStringLiteral("/var/snap"))) {
+    if ((isSameOrBelow(mountPoint, "/run") && !isSameOrBelow(mountPoint, "/run/media")) ||
+        isSameOrBelow(mountPoint, "/snap") || isSameOrBelow(mountPoint, "/var/snap")) {
         return false;
     }
     const QByteArray type = volume.fileSystemType();
@@ -35,7 +30,7 @@ bool isBrowsable(const QStorageInfo& volume) {
         return false;
     }
     // Containers bind single files (/etc/hosts and the like) over others; those are no drives.
-    return QFileInfo(mountPoint).isDir();
+    return QFileInfo(volume.rootPath()).isDir();
 }
 
 }  // namespace
@@ -44,11 +39,11 @@ std::vector<Drive> SystemDriveSource::drives() {
     std::vector<Drive> drives;
     bool haveRoot = false;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!isBrowsable(volume)) {
-            continue;
-        }
         const std::string mountPoint =
             platform::normalizeFolderPath(QFile::encodeName(volume.rootPath()).toStdString());
+        if (!isBrowsable(volume, mountPoint)) {
+            continue;
+        }
         if (std::any_of(drives.begin(), drives.end(),
                         [&](const Drive& drive) { return drive.mountPoint == mountPoint; })) {
             continue;  // the same point mounted twice: the later mount hides the earlier

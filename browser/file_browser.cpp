@@ -4,19 +4,20 @@
 #include <QLineEdit>
 
 #include "browser/file_type.h"
-#include "platform/folder_listing_path.h"
+#include "engine/messages.h"
 #include "platform/folder_listing_posix.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("エラーメッセージ");
+const QString kErrorTitle = QString::fromUtf8(engine::messages::kErrorTitle);
 const QString kDriveNotReady = QStringLiteral("ドライブが準備されていません。");
 // Our own words for the failures whose report the program is free to choose.
 const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めませんでした。");
 const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
-constexpr int kWarningStyle = 48;
+constexpr engine::MessageStyle kWarningStyle = engine::MessageStyle::Warning;
 
 const QStringList kFileTypes = {QStringLiteral("ALL FILE"), QStringLiteral("bmp"),
                                 QStringLiteral("gif"),      QStringLiteral("htm"),
@@ -74,7 +75,7 @@ void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listin
 
 void FileBrowser::connectEvents() {
     connect(m_drive1, &DriveList::driveChanged, this, &FileBrowser::Drive1_Change);
-    connect(m_dir1, &FolderList::openRequested, this, &FileBrowser::openFolder);
+    connect(m_dir1, &FolderList::openRequested, this, &FileBrowser::Dir1_Change);
     connect(m_combo1, &QComboBox::activated, this, &FileBrowser::Combo1_Click);
     // Edits by the user only: picking an item is Click, not Change.
     connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, &FileBrowser::Combo1_Change);
@@ -87,7 +88,7 @@ void FileBrowser::start(const std::string& startFolder) {
     const std::string root = drive != nullptr ? drive->mountPoint : std::string("/");
     try {
         moveTo(folder, root);
-    } catch (const platform::PlatformError&) {
+    } catch (const engine::PlatformError&) {
         // The program still opens: the chain above the folder is there to climb.
         m_dir1->showUnread(folder, root);
     }
@@ -104,25 +105,24 @@ void FileBrowser::Drive1_Change() {
     try {
         try {
             moveTo(folder, mountPoint);
-        } catch (const platform::PlatformError& error) {
+        } catch (const engine::PlatformError& error) {
             // The folder last shown there may have gone since; the drive's root may not have.
             if (error.isDeviceUnavailable() || folder == mountPoint) {
                 throw;
             }
             moveTo(mountPoint, mountPoint);
         }
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         if (error.isDeviceUnavailable()) {
             m_showMessage(kDriveNotReady, kErrorTitle, kWarningStyle);
         }
     }
 }
 
-void FileBrowser::Dir1_Change() {
+void FileBrowser::Dir1_Change(const std::string& path) {
     try {
-        m_file1->setFolder(m_dir1->path());
-        rememberFolder(m_dir1->path());
-    } catch (const platform::PlatformError& error) {
+        moveTo(path, m_dir1->root());
+    } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
     }
 }
@@ -139,20 +139,12 @@ void FileBrowser::refreshFileList() {
     m_file1->setFolder(m_dir1->path());
 }
 
-void FileBrowser::openFolder(const std::string& path) {
-    try {
-        moveTo(path, m_dir1->root());
-    } catch (const platform::PlatformError& error) {
-        reportReadFailure(error);
-    }
-}
-
 void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
     const FolderList::Snapshot before = m_dir1->snapshot();
     m_dir1->setPath(folder, root);
     try {
         m_file1->setFolder(folder);
-    } catch (const platform::PlatformError&) {
+    } catch (const engine::PlatformError&) {
         m_dir1->restore(before);
         throw;
     }
@@ -169,7 +161,7 @@ void FileBrowser::applyFileType() {
     const bool wasValid = m_file1->patternValid();
     try {
         m_file1->setFolderAndPattern(m_dir1->path(), patternForFileType(m_combo1->currentText()));
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         reportReadFailure(error);
         return;
     }
@@ -179,7 +171,7 @@ void FileBrowser::applyFileType() {
     }
 }
 
-void FileBrowser::reportReadFailure(const platform::PlatformError& error) {
+void FileBrowser::reportReadFailure(const engine::PlatformError& error) {
     m_showMessage(error.isDeviceUnavailable() ? kDriveNotReady : kFolderUnreadable, kErrorTitle,
                   kWarningStyle);
 }

@@ -14,8 +14,9 @@
 #include "browser/drive_source.h"
 #include "browser/file_list.h"
 #include "browser/folder_list.h"
+#include "engine/message_sink.h"
+#include "engine/platform_error.h"
 #include "platform/folder_listing.h"
-#include "platform/platform_error.h"
 
 namespace browser {
 
@@ -32,7 +33,7 @@ class FileBrowser : public QObject {
     Q_OBJECT
 public:
     using MessageFunction =
-        std::function<void(const QString& text, const QString& title, int style)>;
+        std::function<void(const QString& text, const QString& title, engine::MessageStyle style)>;
 
     /// The browser on the machine's real drives and file system.
     FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage);
@@ -51,8 +52,9 @@ public slots:
     /// The user picked another drive: the lists move to its current folder, or stay where they
     /// were when it cannot be read (a drive that is not ready says so).
     void Drive1_Change();
-    /// Dir1's path changed: the file list shows that folder.
-    void Dir1_Change();
+    /// The user opened a folder in Dir1: Dir1 and the file list move there together, or both
+    /// stay where they were when it cannot be read (which is said).
+    void Dir1_Change(const std::string& path);
     /// The user picked a file type, or edited the text: the file list takes its pattern.
     void Combo1_Click();
     void Combo1_Change();
@@ -70,14 +72,12 @@ private:
     void connectEvents();
     void start(const std::string& startFolder);
 
-    /// The user opened a folder in Dir1.
-    void openFolder(const std::string& path);
     /// Moves Dir1 and File1 together; when either cannot read the folder, both stay as they
     /// were and the PlatformError is thrown on.
     void moveTo(const std::string& folder, const std::string& root);
     void rememberFolder(const std::string& folder);
     void applyFileType();
-    void reportReadFailure(const platform::PlatformError& error);
+    void reportReadFailure(const engine::PlatformError& error);
 
     std::unique_ptr<DriveSource> m_ownedDrives;
     std::unique_ptr<platform::FolderListing> m_ownedListing;

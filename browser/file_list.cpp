@@ -59,10 +59,6 @@ QString FileList::pattern() const {
     return m_pattern;
 }
 
-void FileList::setPattern(const QString& pattern) {
-    setFolderAndPattern(m_folder, pattern);
-}
-
 bool FileList::patternValid() const {
     return m_patternValid;
 }
@@ -70,7 +66,7 @@ bool FileList::patternValid() const {
 void FileList::setFolderAndPattern(const std::string& folder, const QString& pattern) {
     const Wildcard wildcard(pattern);
     // Read first: a failure must leave everything as it was.
-    std::vector<platform::FileEntry> files = m_listing.files(folder);
+    std::vector<platform::ListingEntry> files = m_listing.files(folder);
     // Each read counts, but a folder that has not changed since the last one needs no new sort.
     if (m_sorted == nullptr || !m_sorted->sameAs(files)) {
         m_sorted = std::make_shared<const SortedNames>(std::move(files));

@@ -42,7 +42,6 @@ public:
 
     /// The wildcard pattern, "*.*" at first.
     QString pattern() const;
-    void setPattern(const QString& pattern);
     bool patternValid() const;
 
     /// Sets folder and pattern together with a single read of the folder.

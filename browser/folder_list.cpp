@@ -6,7 +6,7 @@
 #include "browser/folder_indent_delegate.h"
 #include "browser/folder_list_model.h"
 #include "browser/name_order.h"
-#include "platform/folder_listing_path.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 
@@ -37,11 +37,7 @@ std::string FolderList::root() const {
 }
 
 void FolderList::setPath(const std::string& path, const std::string& root) {
-    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path), nullptr));
-}
-
-void FolderList::setPath(const std::string& path) {
-    setPath(path, root().empty() ? std::string("/") : root());
+    showFolders(path, root, visibleNamesInOrder(m_listing.subFolders(path)));
 }
 
 void FolderList::showUnread(const std::string& path, const std::string& root) {

@@ -33,8 +33,6 @@ public:
     /// ancestor of it; when it is neither, the chain starts at "/". Throws PlatformError when the
     /// folder cannot be read, leaving the list as it was.
     void setPath(const std::string& path, const std::string& root);
-    /// As above, keeping the current root when `path` lies below it.
-    void setPath(const std::string& path);
 
     /// Shows `root`..`path` with no sub-folders, reading nothing: for a folder that could not be
     /// read, so that the user can still climb to a folder above it.

@@ -2,7 +2,7 @@
 #include "browser/folder_list_model.h"
 
 #include "browser/name_order.h"
-#include "platform/folder_listing_path.h"
+#include "platform/folder_path.h"
 
 namespace browser {
 

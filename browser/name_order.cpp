@@ -6,61 +6,25 @@
 #include <cstdint>
 
 #include "browser/sorted_names.h"
-#include "platform/folder_listing.h"
 
 namespace browser {
 
 QString foldedName(const QString& name) {
-    QString folded = name;
-    const qsizetype length = folded.size();
-    const QChar* source = name.constData();
-    qsizetype first = 0;
-    while (first < length && source[first].unicode() < 0x80 &&
-           !(source[first].unicode() >= 'A' && source[first].unicode() <= 'Z')) {
-        ++first;
-    }
-    if (first == length) {
-        return folded;
-    }
-    QChar* data = folded.data();
-    for (qsizetype i = first; i < length; ++i) {
-        const char16_t unit = data[i].unicode();
-        if (unit < 0x80) {
-            if (unit >= 'A' && unit <= 'Z') {
-                data[i] = QChar(char16_t(unit + ('a' - 'A')));
-            }
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < length && data[i + 1].isLowSurrogate()) {
-            const char32_t folded32 =
-                QChar::toCaseFolded(QChar::surrogateToUcs4(unit, data[i + 1].unicode()));
-            if (QChar::requiresSurrogates(folded32)) {
-                data[i] = QChar(QChar::highSurrogate(folded32));
-                data[i + 1] = QChar(QChar::lowSurrogate(folded32));
-            }
-            ++i;
-        } else {
-            data[i] = QChar(char16_t(QChar::toCaseFolded(char32_t(unit))));
-        }
-    }
-    return folded;
+    return name.toCaseFolded();
 }
 
 QString decodedName(const std::string& raw) {
     return QFile::decodeName(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())));
 }
 
-template <typename Entry>
-std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard) {
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries) {
     const SortedNames sorted(std::move(entries));
     std::vector<std::string> names;
-    for (const std::uint32_t position : sorted.matching(wildcard)) {
+    names.reserve(sorted.size());
+    for (std::uint32_t position = 0; position < sorted.size(); ++position) {
         names.push_back(sorted.name(position));
     }
     return names;
 }
-
-template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FileEntry>,
-                                                      const Wildcard*);
-template std::vector<std::string> visibleNamesInOrder(std::vector<platform::FolderEntry>,
-                                                      const Wildcard*);
 
 }  // namespace browser

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace browser {
+#include "platform/folder_listing.h"
 
-class Wildcard;
+namespace browser {
 
 /// How the lists order names: ascending without regard to case, the way QString::compare with
 /// Qt::CaseInsensitive orders them, and names equal that way by their raw bytes, so that the
@@ -20,9 +20,7 @@ QString foldedName(const QString& name);
 /// The decoded form of a raw file name, for showing and matching.
 QString decodedName(const std::string& raw);
 
-/// The names of `entries` (platform::FileEntry or platform::FolderEntry) that are not hidden
-/// and, when `wildcard` is given, match it, in the lists' order (a SortedNames used once).
-template <typename Entry>
-std::vector<std::string> visibleNamesInOrder(std::vector<Entry> entries, const Wildcard* wildcard);
+/// The names of `entries` that are not hidden, in the lists' order (a SortedNames used once).
+std::vector<std::string> visibleNamesInOrder(std::vector<platform::ListingEntry> entries);
 
 }  // namespace browser

@@ -8,7 +8,6 @@
 
 #include "browser/name_order.h"
 #include "browser/wildcard.h"
-#include "platform/folder_listing.h"
 
 namespace browser {
 
@@ -66,12 +65,11 @@ SortItem packed(std::u16string_view key, std::uint32_t entry) {
 
 }  // namespace
 
-template <typename Entry>
-SortedNames::SortedNames(std::vector<Entry> entries) {
+SortedNames::SortedNames(std::vector<platform::ListingEntry> entries) {
     // A key has at most as many UTF-16 code units as its name has bytes, so this one buffer
     // never grows while the keys go in.
     std::size_t bytes = 0;
-    for (const Entry& entry : entries) {
+    for (const platform::ListingEntry& entry : entries) {
         bytes += entry.name.size();
     }
     std::vector<char16_t> keys;
@@ -123,8 +121,7 @@ SortedNames::SortedNames(std::vector<Entry> entries) {
     m_keyStart.push_back(std::uint32_t(m_keys.size()));
 }
 
-template <typename Entry>
-bool SortedNames::sameAs(const std::vector<Entry>& entries) const {
+bool SortedNames::sameAs(const std::vector<platform::ListingEntry>& entries) const {
     if (entries.size() != m_read.size()) {
         return false;
     }
@@ -155,10 +152,5 @@ std::vector<std::uint32_t> SortedNames::matching(const Wildcard* wildcard) const
     }
     return positions;
 }
-
-template SortedNames::SortedNames(std::vector<platform::FileEntry>);
-template SortedNames::SortedNames(std::vector<platform::FolderEntry>);
-template bool SortedNames::sameAs(const std::vector<platform::FileEntry>&) const;
-template bool SortedNames::sameAs(const std::vector<platform::FolderEntry>&) const;
 
 }  // namespace browser

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_listing.h"
+
 namespace browser {
 
 class Wildcard;
@@ -19,15 +21,12 @@ class SortedNames {
 public:
     SortedNames() = default;
 
-    /// Sorts the visible names of `entries` (platform::FileEntry or platform::FolderEntry, in the
-    /// order the folder gave them).
-    template <typename Entry>
-    explicit SortedNames(std::vector<Entry> entries);
+    /// Sorts the visible names of `entries` (in the order the folder gave them).
+    explicit SortedNames(std::vector<platform::ListingEntry> entries);
 
     /// Whether `entries` holds exactly the names this was made from, in the same order: then
     /// their sorted order is this one.
-    template <typename Entry>
-    bool sameAs(const std::vector<Entry>& entries) const;
+    bool sameAs(const std::vector<platform::ListingEntry>& entries) const;
 
     /// The number of visible names.
     std::uint32_t size() const { return std::uint32_t(m_order.size()); }

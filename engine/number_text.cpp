@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 
 namespace engine {
 
@@ -111,7 +111,7 @@ std::string leadingNumber(std::string_view text) {
 }
 
 [[noreturn]] void overflow(const std::string& what) {
-    throw platform::PlatformError(platform::kOverflow, "overflow: " + what);
+    throw engine::PlatformError(engine::kOverflow, "overflow: " + what);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ using RunningNumber = std::int16_t;
 /// an optional sign, digits with an optional decimal point and exponent, stopping at the first
 /// character that cannot continue the number (none in front reads as 0). Full-width digits,
 /// signs, point and blank read as their ASCII forms. The value is rounded half to even.
-/// Throws platform::PlatformError (kOverflow) when the result lies outside the running number.
+/// Throws engine::PlatformError (kOverflow) when the result lies outside the running number.
 RunningNumber startValue(std::string_view startText);
 
-/// The running number plus one. Throws platform::PlatformError (kOverflow) past 32767.
+/// The running number plus one. Throws engine::PlatformError (kOverflow) past 32767.
 RunningNumber nextNumber(RunningNumber number);
 
 /// The width of a typed text: its number of characters (Unicode code points), not bytes.

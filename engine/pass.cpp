@@ -5,7 +5,7 @@
 
 #include "engine/messages.h"
 #include "engine/number_text.h"
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ bool inputIsComplete(const PassInputs& inputs, MessageSink& messages) {
     return true;
 }
 
-void numberOneFile(const PassInputs& inputs, platform::FileOperations& files, int index,
+void numberOneFile(const PassInputs& inputs, engine::FileOperations& files, int index,
                    RunningNumber number) {
     const std::string folder = inputs.folderPath();
     const std::string sourceName = inputs.entryName(index);
@@ -59,7 +59,7 @@ void numberOneFile(const PassInputs& inputs, platform::FileOperations& files, in
 
 }  // namespace
 
-void runPass(const PassInputs& inputs, platform::FileOperations& files, MessageSink& messages,
+void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList) {
     // One handler for every step: a failure stops the pass where it is, and nothing is undone.
     try {
@@ -77,7 +77,7 @@ void runPass(const PassInputs& inputs, platform::FileOperations& files, MessageS
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         showError(messages,
                   error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed);
     } catch (...) {

@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "engine/file_operations.h"
 #include "engine/message_sink.h"
 #include "engine/pass_inputs.h"
-#include "platform/file_operations.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ namespace engine {
 /// going past 32767, an input that cannot be read) stops the pass where it is: files already done
 /// stay done, later files are untouched, the device message or the general failure message is
 /// shown, and neither the refresh nor the completion message follows. Nothing escapes.
-void runPass(const PassInputs& inputs, platform::FileOperations& files, MessageSink& messages,
+void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList);
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 /// What the renaming pass reads from the main window. The pass asks for each value at the moment
 /// it needs it, so an implementation reads its controls afresh on every call. Any call may throw
-/// platform::PlatformError; the pass reports it like any other failure.
+/// engine::PlatformError; the pass reports it like any other failure.
 class PassInputs {
 public:
     virtual ~PassInputs() = default;

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/errno_error.h"
 #include "platform/extended_attribute_copy.h"
-#include "platform/platform_error.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 
@@ -28,7 +28,8 @@ bool isUnsupported(int e) {
 }
 
 [[noreturn]] void throwShrunk() {
-    throw PlatformError(kPathFileAccessError, "copy: the source shrank while it was copied");
+    throw engine::PlatformError(engine::kPathFileAccessError,
+                                "copy: the source shrank while it was copied");
 }
 
 // Writing past the process's file size limit (ulimit -f) raises SIGXFSZ, which ends the

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 

@@ -6,14 +6,14 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 
 namespace {
 
 [[noreturn]] void throwBadName(const char* what, const char* why) {
-    throw PlatformError(kBadFileName, std::string(what) + ": " + why);
+    throw engine::PlatformError(engine::kBadFileName, std::string(what) + ": " + why);
 }
 
 }  // namespace

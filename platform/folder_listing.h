@@ -6,15 +6,9 @@
 
 namespace platform {
 
-/// One file of a folder: a regular file or a symbolic link that leads to one.
-struct FileEntry {
+/// One name a folder listing gives: of a file or of a sub-folder, as the call asked for.
+struct ListingEntry {
     std::string name;  ///< the bare name, raw bytes as the file system holds them
-    bool hidden;       ///< the name begins with '.'
-};
-
-/// One sub-folder of a folder: a folder or a symbolic link that leads to one.
-struct FolderEntry {
-    std::string name;  ///< the bare name, raw bytes
     bool hidden;       ///< the name begins with '.'
 };
 
@@ -27,10 +21,10 @@ public:
 
     /// The files of `folder` (an absolute path): regular files and links to regular files.
     /// Folders, devices, sockets, pipes and broken links are left out.
-    virtual std::vector<FileEntry> files(const std::string& folder) = 0;
+    virtual std::vector<ListingEntry> files(const std::string& folder) = 0;
 
     /// The sub-folders of `folder`: folders and links to folders, without "." and "..".
-    virtual std::vector<FolderEntry> subFolders(const std::string& folder) = 0;
+    virtual std::vector<ListingEntry> subFolders(const std::string& folder) = 0;
 };
 
 }  // namespace platform

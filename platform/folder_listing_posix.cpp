@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 
@@ -69,7 +69,7 @@ Kind kindOf(int folderFd, const dirent& entry, const std::string& folder) {
         const int error = errno;
         // A broken link, or one we may not follow, is simply not a file; a device that has gone
         // away is a failure of the whole listing.
-        if (errorNumberFromErrno(error) == kDeviceUnavailable) {
+        if (errorNumberFromErrno(error) == engine::kDeviceUnavailable) {
             throw errnoError(error, "examine " + folder + "/" + entry.d_name);
         }
         return Kind::Other;
@@ -84,27 +84,26 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-template <typename Entry>
-std::vector<Entry> entriesOfKind(const std::string& folder, Kind wanted) {
+std::vector<ListingEntry> entriesOfKind(const std::string& folder, Kind wanted) {
     FolderStream stream(folder);
-    std::vector<Entry> entries;
+    std::vector<ListingEntry> entries;
     while (const dirent* entry = stream.next(folder)) {
         if (isDotOrDotDot(entry->d_name) || kindOf(stream.fd(), *entry, folder) != wanted) {
             continue;
         }
-        entries.push_back(Entry{entry->d_name, entry->d_name[0] == '.'});
+        entries.push_back(ListingEntry{entry->d_name, entry->d_name[0] == '.'});
     }
     return entries;
 }
 
 }  // namespace
 
-std::vector<FileEntry> PosixFolderListing::files(const std::string& folder) {
-    return entriesOfKind<FileEntry>(folder, Kind::File);
+std::vector<ListingEntry> PosixFolderListing::files(const std::string& folder) {
+    return entriesOfKind(folder, Kind::File);
 }
 
-std::vector<FolderEntry> PosixFolderListing::subFolders(const std::string& folder) {
-    return entriesOfKind<FolderEntry>(folder, Kind::Folder);
+std::vector<ListingEntry> PosixFolderListing::subFolders(const std::string& folder) {
+    return entriesOfKind(folder, Kind::Folder);
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@ namespace platform {
 /// reports and asking stat only for links and for entries whose type it does not report.
 class PosixFolderListing : public FolderListing {
 public:
-    std::vector<FileEntry> files(const std::string& folder) override;
-    std::vector<FolderEntry> subFolders(const std::string& folder) override;
+    std::vector<ListingEntry> files(const std::string& folder) override;
+    std::vector<ListingEntry> subFolders(const std::string& folder) override;
 };
 
 }  // namespace platform

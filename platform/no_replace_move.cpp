@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 

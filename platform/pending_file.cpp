@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/errno_error.h"
 #include "platform/hidden_name.h"
 #include "platform/no_replace_move.h"
-#include "platform/platform_error.h"
 
 namespace platform {
 

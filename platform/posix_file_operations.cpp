@@ -8,10 +8,10 @@
 
 #include "platform/attribute_copy.h"
 #include "platform/data_copy.h"
+#include "platform/errno_error.h"
 #include "platform/file_name.h"
 #include "platform/no_replace_move.h"
 #include "platform/pending_file.h"
-#include "platform/platform_error.h"
 #include "platform/symlink_copy.h"
 #include "platform/unique_fd.h"
 
@@ -26,7 +26,7 @@ UniqueFd openFolder(const std::string& folder) {
     UniqueFd fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            throw PlatformError(kPathNotFound, "open the folder: " + folder);
+            throw engine::PlatformError(engine::kPathNotFound, "open the folder: " + folder);
         }
         throw errnoError(errno, "open the folder");
     }
@@ -51,7 +51,8 @@ void requireFileOrLink(const struct stat& st, const char* what) {
         throw errnoError(EISDIR, what);
     }
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        throw PlatformError(kPathFileAccessError, std::string(what) + ": not a regular file");
+        throw engine::PlatformError(engine::kPathFileAccessError,
+                                    std::string(what) + ": not a regular file");
     }
 }
 
@@ -191,7 +192,7 @@ void PosixFileOperations::deleteEntry(int dirFd, const std::string& name) {
         throw errnoError(EISDIR, "delete");
     }
     if (isReadOnly(st)) {
-        throw PlatformError(kPathFileAccessError, "delete: the file is read-only");
+        throw engine::PlatformError(engine::kPathFileAccessError, "delete: the file is read-only");
     }
     if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
         throw errnoError(errno, "delete");

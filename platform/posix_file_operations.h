@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/file_operations.h"
+#include "engine/file_operations.h"
 #include "platform/folder_capabilities.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ namespace platform {
 /// It remembers, for the file system it last worked on, which of its capabilities turned out
 /// to be missing, so that a pass over many files does not ask again for each file. Not safe for
 /// use by several threads at once.
-class PosixFileOperations final : public FileOperations {
+class PosixFileOperations final : public engine::FileOperations {
 public:
     /// `allowed` bounds what it may use: clearing a capability makes it take the fallback that a
     /// file system without that capability gets.

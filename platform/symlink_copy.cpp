@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "platform/attribute_copy.h"
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 namespace platform {
 
@@ -43,7 +43,7 @@ void copySymlink(int dirFd, const std::string& sourceName, const struct stat& so
     }
     try {
         copyLinkAttributes(dirFd, targetName, source);
-    } catch (const PlatformError&) {
+    } catch (const engine::PlatformError&) {
         ::unlinkat(dirFd, targetName.c_str(), 0);
         throw;
     }

@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 kind=${1:-normal}
 shift || true
 case "$kind" in
-    normal)   dir=build;          flags=() ;;
-    sanitize) dir=build-sanitize; flags=(-DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
+    normal)   dir=build;          flags=(-DZURARIO_GUI=ON) ;;
+    sanitize) dir=build-sanitize; flags=(-DZURARIO_GUI=ON -DZURARIO_SANITIZE=ON -DZURARIO_BENCH=OFF) ;;
     *) echo "usage: tools/build.sh [normal|sanitize] [TARGET...]" >&2; exit 2 ;;
 esac
 targets=()

@@ -9,7 +9,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     # the Japanese glyphs of the user interface
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display

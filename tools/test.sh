@@ -13,5 +13,5 @@ for kind in normal sanitize; do
     echo "== $kind build"
     bash tools/build.sh "$kind"
     dir=build; [ "$kind" = sanitize ] && dir=build-sanitize
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done

@@ -132,7 +132,8 @@ QWidget* Form1::makeControl(const ControlSpec& spec, QWidget* container,
     // The upper frame's controls are the file browser's, made together with the first of them.
     if (m_browser == nullptr) {
         m_browser = new browser::FileBrowser(
-            container, startFolder, [this](const QString& text, const QString& title, int style) {
+            container, startFolder,
+            [this](const QString& text, const QString& title, engine::MessageStyle style) {
                 showMessageBox(this, text, title, style);
             });
     }

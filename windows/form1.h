@@ -15,7 +15,7 @@ class QPushButton;
 namespace browser {
 class FileBrowser;
 }
-namespace platform {
+namespace engine {
 class FileOperations;
 }
 
@@ -76,7 +76,7 @@ private:
     QPushButton* m_Command4 = nullptr;
     ClickablePicture* m_Image1 = nullptr;
 
-    std::unique_ptr<platform::FileOperations> m_fileOperations;
+    std::unique_ptr<engine::FileOperations> m_fileOperations;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

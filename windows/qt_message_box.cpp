@@ -5,15 +5,10 @@
 
 namespace windows {
 
-namespace {
-
-constexpr int kWarningStyle = static_cast<int>(engine::MessageStyle::Warning);
-
-}  // namespace
-
-void showMessageBox(QWidget* parent, const QString& text, const QString& title, int style) {
+void showMessageBox(QWidget* parent, const QString& text, const QString& title,
+                    engine::MessageStyle style) {
     const QMessageBox::Icon icon =
-        style == kWarningStyle ? QMessageBox::Warning : QMessageBox::NoIcon;
+        style == engine::MessageStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     // The answer is never used; the box only has to be seen and dismissed.
@@ -25,7 +20,7 @@ QtMessageBox::QtMessageBox(QWidget* parent) : m_parent(parent) {}
 void QtMessageBox::showMessage(const std::string& text, const std::string& title,
                                engine::MessageStyle style) {
     showMessageBox(m_parent.data(), QString::fromStdString(text), QString::fromStdString(title),
-                   static_cast<int>(style));
+                   style);
 }
 
 }  // namespace windows

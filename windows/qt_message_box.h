@@ -11,9 +11,10 @@
 namespace windows {
 
 /// Shows `text` under `title` in a modal message box over `parent` with one OK button and
-/// returns when the user has dismissed it. `style` 48 shows the warning icon; any other style
-/// shows none. Application-modal, so nothing else takes input while it is up.
-void showMessageBox(QWidget* parent, const QString& text, const QString& title, int style);
+/// returns when the user has dismissed it, with the warning icon or none as `style` says.
+/// Application-modal, so nothing else takes input while it is up.
+void showMessageBox(QWidget* parent, const QString& text, const QString& title,
+                    engine::MessageStyle style);
 
 /// The renaming pass's message boxes: each message becomes a modal QMessageBox over `parent`.
 /// The texts arrive as UTF-8. Does not own `parent`; if it is gone the box has no owner.

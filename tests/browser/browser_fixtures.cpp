@@ -2,10 +2,12 @@
 #include "tests/browser/browser_fixtures.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,26 +15,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
-#include "platform/folder_listing_path.h"
+#include "platform/errno_error.h"
 #include "platform/folder_listing_posix.h"
-#include "platform/platform_error.h"
+#include "platform/folder_path.h"
 
 extern char** environ;
 
 namespace browser_testing {
 
 namespace {
-
-void check(bool ok, const std::string& what) {
-    if (!ok) {
-        throw std::runtime_error(what + ": " + std::strerror(errno));
-    }
-}
 
 bool isMounted(const std::string& mountPoint) {
     std::ifstream mounts("/proc/self/mounts");
@@ -48,14 +42,6 @@ bool isMounted(const std::string& mountPoint) {
 }
 
 }  // namespace
-
-void TempTree::pipe(const std::string& relative) const {
-    check(::mkfifo(pathOf(relative).c_str(), 0644) == 0, "mkfifo " + relative);
-}
-
-void TempTree::remove(const std::string& relative) const {
-    std::filesystem::remove_all(pathOf(relative));
-}
 
 std::string DeadMount::unavailableReason() {
     if (::geteuid() != 0) {
@@ -80,13 +66,28 @@ DeadMount::DeadMount(const std::string& source, const std::string& mountPoint)
     if (spawned != 0) {
         throw std::runtime_error(std::string("start bindfs: ") + std::strerror(spawned));
     }
-    // Wait for the mount, or for bindfs to give up (a container that refuses mounts).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool exited = false;
-    while (!isMounted(mountPoint) && !exited && std::chrono::steady_clock::now() < deadline) {
-        exited = ::waitpid(daemon, nullptr, WNOHANG) == daemon;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Wait for the mount, or for bindfs to give up (a container that refuses mounts): the
+    // mount table wakes a poll when it changes, the daemon's pidfd when the daemon ends.
+    const int mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    const int daemonFd = static_cast<int>(::syscall(SYS_pidfd_open, daemon, 0));
+    if (mounts < 0 || daemonFd < 0) {
+        ::kill(daemon, SIGKILL);
+        ::waitpid(daemon, nullptr, 0);
+        throw std::runtime_error(std::string("watch the mount: ") + std::strerror(errno));
     }
+    bool exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!isMounted(mountPoint) && !exited) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd watched[] = {{mounts, POLLPRI, 0}, {daemonFd, POLLIN, 0}};
+        if (left.count() <= 0 || ::poll(watched, 2, int(left.count())) == 0) {
+            break;  // neither within the time: bindfs hangs, and is killed below
+        }
+        exited = (watched[1].revents & POLLIN) != 0;
+    }
+    ::close(mounts);
+    ::close(daemonFd);
     const bool mounted = isMounted(mountPoint);
     if (!exited) {
         ::kill(daemon, SIGKILL);
@@ -101,14 +102,14 @@ DeadMount::~DeadMount() {
     ::umount2(m_mountPoint.c_str(), MNT_DETACH);
 }
 
-std::vector<platform::FileEntry> FaultyListing::files(const std::string& folder) {
+std::vector<platform::ListingEntry> FaultyListing::files(const std::string& folder) {
     ++m_fileReads;
     m_fileReadFolders.push_back(folder);
     failIfAsked(folder);
     return platform::PosixFolderListing().files(folder);
 }
 
-std::vector<platform::FolderEntry> FaultyListing::subFolders(const std::string& folder) {
+std::vector<platform::ListingEntry> FaultyListing::subFolders(const std::string& folder) {
     if (m_reads == Reads::Both) {
         failIfAsked(folder);
     }

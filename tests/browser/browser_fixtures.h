@@ -8,23 +8,8 @@
 
 #include "browser/drive_source.h"
 #include "platform/folder_listing.h"
-#include "temp_folder.h"
 
 namespace browser_testing {
-
-/// A fresh folder under /tmp, removed with everything in it at the end, with the kinds of entry
-/// a folder listing meets. Names are raw bytes; every helper throws std::runtime_error when its
-/// system call fails, so no test goes on from a broken setup.
-class TempTree : public testing_support::TempFolder {
-public:
-    void file(const std::string& relative) const { write(relative, {}); }
-    void folder(const std::string& relative) const { makeFolder(relative); }
-    void link(const std::string& relative, const std::string& target) const {
-        makeLink(relative, target);
-    }
-    void pipe(const std::string& relative) const;
-    void remove(const std::string& relative) const;
-};
 
 /// A FUSE mount (bindfs) whose daemon has been killed: every access to it fails with ENOTCONN,
 /// as a drive that has gone away does. Unmounted at the end.
@@ -59,8 +44,8 @@ private:
 /// (a folder whose sub-folders can be read and whose files then cannot).
 class FaultyListing : public platform::FolderListing {
 public:
-    std::vector<platform::FileEntry> files(const std::string& folder) override;
-    std::vector<platform::FolderEntry> subFolders(const std::string& folder) override;
+    std::vector<platform::ListingEntry> files(const std::string& folder) override;
+    std::vector<platform::ListingEntry> subFolders(const std::string& folder) override;
 
     enum class Reads { Both, FilesOnly };
     void failBelow(const std::string& folder, int errnoValue, Reads reads = Reads::Both) {

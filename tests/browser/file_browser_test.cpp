@@ -12,15 +12,17 @@
 #include "browser/file_browser.h"
 #include "browser/folder_icons.h"
 #include "browser/folder_list_model.h"
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/must_run_qt.h"
+#include "tests/support/temp_folder.h"
 
 using browser::Drive;
 using browser::FileBrowser;
 using browser_testing::DeadMount;
 using browser_testing::FaultyListing;
 using browser_testing::FixedDrives;
-using browser_testing::TempTree;
+using testing_support::TempFolder;
 
 Q_DECLARE_METATYPE(browser_testing::FaultyListing::Reads)
 
@@ -31,7 +33,7 @@ using Names = std::vector<std::string>;
 struct Message {
     QString text;
     QString title;
-    int style;
+    engine::MessageStyle style;
 };
 
 Names namesOf(const browser::FileList& list) {
@@ -73,7 +75,7 @@ private:
         m_frame = std::make_unique<QWidget>();
         m_browser = new FileBrowser(
             m_frame.get(), start,
-            [this](const QString& text, const QString& title, int style) {
+            [this](const QString& text, const QString& title, engine::MessageStyle style) {
                 m_messages.push_back(Message{text, title, style});
             },
             *m_drives, m_listing);
@@ -121,7 +123,7 @@ private slots:
     }
 
     void startsWithTheControlsOfTheFrame() {
-        TempTree tree;
+        TempFolder tree;
         open({{"/", {}}}, tree.path());
         for (const char* name : {"Drive1", "Dir1", "File1", "Combo1", "Label2"}) {
             QVERIFY2(m_frame->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
@@ -143,16 +145,16 @@ private slots:
     }
 
     void fileListShowsTheVisibleFilesInCaseInsensitiveOrder() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"b.txt", "B.txt", "a.TXT", "README", "Zeta.jpg", ".hidden",
                                  "\xFF\xFE.bin", "\xC3\xA4.txt", "\xC3\x84.txt", "10", "9"}) {
-            tree.file(name);
+            tree.write(name);
         }
-        tree.folder("folder");
-        tree.link("link-to-file", "README");
-        tree.link("link-to-folder", "folder");
-        tree.link("broken-link", "nowhere");
-        tree.pipe("pipe");
+        tree.makeFolder("folder");
+        tree.makeLink("link-to-file", "README");
+        tree.makeLink("link-to-folder", "folder");
+        tree.makeLink("broken-link", "nowhere");
+        tree.makePipe("pipe");
         open({{"/", {}}}, tree.path());
         const Names expected = {
             "10",     "9",        "a.TXT",        "B.txt",        "b.txt",       "link-to-file",
@@ -161,9 +163,9 @@ private slots:
     }
 
     void extendedSelectionByMouseAndKeyboard() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
-            tree.file(name);
+            tree.write(name);
         }
         open({{"/", {}}}, tree.path());
         browser::FileList* file1 = m_browser->file1();
@@ -191,9 +193,9 @@ private slots:
     }
 
     void fileRowsLeaveRoomAboveAndBelowTheText() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
-            tree.file(name);
+            tree.write(name);
         }
         open({{"/", {}}}, tree.path());
         browser::FileList* file1 = m_browser->file1();
@@ -211,14 +213,14 @@ private slots:
     }
 
     void refreshLeavesNothingSelected() {
-        TempTree tree;
-        tree.file("a");
-        tree.file("b");
+        TempFolder tree;
+        tree.write("a");
+        tree.write("b");
         open({{"/", {}}}, tree.path());
         clickRow(0);
         clickRow(1, Qt::ShiftModifier);
         QCOMPARE(selectedRows(*m_browser->file1()).size(), std::size_t(2));
-        tree.file("c");
+        tree.write("c");
         const int readsBefore = m_listing.fileReads();
         m_browser->refreshFileList();
         QCOMPARE(m_listing.fileReads(), readsBefore + 1);
@@ -227,9 +229,9 @@ private slots:
     }
 
     void refreshOfAnUnchangedFolderStillLeavesNothingSelected() {
-        TempTree tree;
-        tree.file("a");
-        tree.file("b");
+        TempFolder tree;
+        tree.write("a");
+        tree.write("b");
         open({{"/", {}}}, tree.path());
         clickRow(1);
         m_browser->refreshFileList();
@@ -238,42 +240,42 @@ private slots:
     }
 
     void refreshShowsAFolderThatChangedButKeptItsSize() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"a", "B", "c"}) {
-            tree.file(name);
+            tree.write(name);
         }
         open({{"/", {}}}, tree.path());
         tree.remove("B");
-        tree.file("0");
+        tree.write("0");
         m_browser->refreshFileList();
         QCOMPARE(namesOf(*m_browser->file1()), (Names{"0", "a", "c"}));
         typeFileType(QStringLiteral("x"));
         QVERIFY(namesOf(*m_browser->file1()).empty());
         tree.remove("c");
-        tree.file("d.x");
+        tree.write("d.x");
         m_browser->combo1()->setEditText(QStringLiteral("ALL FILE"));
         m_browser->Combo1_Change();
         QCOMPARE(namesOf(*m_browser->file1()), (Names{"0", "a", "d.x"}));
     }
 
     void refreshOfAFolderThatCannotBeReadThrows() {
-        TempTree tree;
-        tree.file("a");
+        TempFolder tree;
+        tree.write("a");
         open({{"/", {}}}, tree.path());
         m_listing.failBelow(tree.path(), ENOTCONN);
         try {
             m_browser->refreshFileList();
             QFAIL("the refresh did not throw");
-        } catch (const platform::PlatformError& error) {
-            QCOMPARE(error.number(), int(platform::kDeviceUnavailable));
+        } catch (const engine::PlatformError& error) {
+            QCOMPARE(error.number(), int(engine::kDeviceUnavailable));
         }
         QCOMPARE(namesOf(*m_browser->file1()), Names{"a"});
     }
 
     void typingAFileTypeRereadsAtEveryKey() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"a.jpg", "B.JPG", "c.jpeg", "d.j", "e.png", "noext"}) {
-            tree.file(name);
+            tree.write(name);
         }
         open({{"/", {}}}, tree.path());
         m_browser->combo1()->lineEdit()->selectAll();
@@ -312,9 +314,9 @@ private slots:
     }
 
     void pickingAFileTypeFromTheList() {
-        TempTree tree;
+        TempFolder tree;
         for (const char* name : {"page.html", "page.htm", "pic.jpg"}) {
-            tree.file(name);
+            tree.write(name);
         }
         open({{"/", {}}}, tree.path());
         QComboBox* combo1 = m_browser->combo1();
@@ -334,14 +336,14 @@ private slots:
     }
 
     void aFileTypeNoNameCanHaveIsSaidOnce() {
-        TempTree tree;
-        tree.file("a.b");
+        TempFolder tree;
+        tree.write("a.b");
         open({{"/", {}}}, tree.path());
         m_browser->combo1()->lineEdit()->selectAll();
         typeFileType(QStringLiteral("a/b"));
         QCOMPARE(m_messages.size(), std::size_t(1));
         QCOMPARE(m_messages[0].title, QStringLiteral("エラーメッセージ"));
-        QCOMPARE(m_messages[0].style, 48);
+        QCOMPARE(m_messages[0].style, engine::MessageStyle::Warning);
         QVERIFY(!m_browser->file1()->patternValid());
         QCOMPARE(m_browser->file1()->count(), 0);
         typeFileType(QStringLiteral("c"));
@@ -353,12 +355,12 @@ private slots:
     }
 
     void folderListShowsTheChainAndTheSubFolders() {
-        TempTree tree;
-        tree.folder("top");
-        tree.folder("top/Beta");
-        tree.folder("top/alpha");
-        tree.folder("top/.hidden");
-        tree.file("top/file");
+        TempFolder tree;
+        tree.makeFolder("top");
+        tree.makeFolder("top/Beta");
+        tree.makeFolder("top/alpha");
+        tree.makeFolder("top/.hidden");
+        tree.write("top/file");
         open({{tree.path(), {}}}, tree.pathOf("top"));
         browser::FolderList* dir1 = m_browser->dir1();
         QCOMPARE(folderRows(*dir1), (Names{tree.path(), "top", "alpha", "Beta"}));
@@ -387,11 +389,11 @@ private slots:
     }
 
     void openingASubFolderMovesTheFileList() {
-        TempTree tree;
-        tree.folder("sub");
-        tree.file("sub/photo.jpg");
-        tree.file("sub/photo.png");
-        tree.file("top.jpg");
+        TempFolder tree;
+        tree.makeFolder("sub");
+        tree.write("sub/photo.jpg");
+        tree.write("sub/photo.png");
+        tree.write("top.jpg");
         open({{"/", {}}}, tree.path());
         m_browser->combo1()->lineEdit()->selectAll();
         typeFileType(QStringLiteral("jpg"));
@@ -416,9 +418,9 @@ private slots:
     }
 
     void aFolderThatCannotBeOpenedLeavesBothLists() {
-        TempTree tree;
-        tree.folder("sub");
-        tree.file("a");
+        TempFolder tree;
+        tree.makeFolder("sub");
+        tree.write("a");
         open({{"/", {}}}, tree.path());
         m_listing.failBelow(tree.pathOf("sub"), EACCES);
         browser::FolderList* dir1 = m_browser->dir1();
@@ -432,11 +434,11 @@ private slots:
     }
 
     void changingDriveGoesToItsCurrentFolder() {
-        TempTree one;
-        TempTree two;
-        one.folder("deep");
-        one.file("deep/in-one");
-        two.file("in-two");
+        TempFolder one;
+        TempFolder two;
+        one.makeFolder("deep");
+        one.write("deep/in-one");
+        two.write("in-two");
         open({{one.path(), {}}, {two.path(), QStringLiteral("TWO")}}, one.pathOf("deep"));
         browser::DriveList* drive1 = m_browser->drive1();
         QCOMPARE(drive1->currentIndex(), 0);
@@ -456,10 +458,10 @@ private slots:
     }
 
     void aDrivesFolderThatHasGoneFallsBackToItsRoot() {
-        TempTree one;
-        TempTree two;
-        one.folder("deep");
-        one.file("at-root");
+        TempFolder one;
+        TempFolder two;
+        one.makeFolder("deep");
+        one.write("at-root");
         open({{one.path(), {}}, {two.path(), {}}}, one.pathOf("deep"));
         browser::DriveList* drive1 = m_browser->drive1();
         drive1->setFocus();
@@ -489,20 +491,20 @@ private slots:
         QFETCH(int, errnoValue);
         QFETCH(FaultyListing::Reads, reads);
         QFETCH(bool, saysNotReady);
-        TempTree here;
-        TempTree other;
-        here.file("stays");
-        here.folder("sub");
+        TempFolder here;
+        TempFolder other;
+        here.write("stays");
+        here.makeFolder("sub");
         open({{here.path(), {}}, {other.path(), {}}}, here.path());
         m_listing.failBelow(other.path(), errnoValue, reads);
         pickSecondDriveAndExpectNoMove(here, saysNotReady);
     }
 
     void aDriveThatWasNotReadyCanBePickedAgain() {
-        TempTree here;
-        TempTree other;
-        here.folder("sub");
-        other.file("in-other");
+        TempFolder here;
+        TempFolder other;
+        here.makeFolder("sub");
+        other.write("in-other");
         open({{here.path(), {}}, {other.path(), {}}}, here.path());
         m_listing.failBelow(other.path(), ENOMEDIUM);
         browser::DriveList* drive1 = m_browser->drive1();
@@ -526,21 +528,21 @@ private slots:
     void driveWhoseFileSystemHasGoneAway() {
         const std::string reason = DeadMount::unavailableReason();
         if (!reason.empty()) {
-            QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                             QString::fromStdString(reason)));
+            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
+                                     QString::fromStdString(reason)));
         }
-        TempTree here;
-        TempTree other;
-        here.file("stays");
-        here.folder("sub");
-        other.folder("source");
-        other.folder("mount");
+        TempFolder here;
+        TempFolder other;
+        here.write("stays");
+        here.makeFolder("sub");
+        other.makeFolder("source");
+        other.makeFolder("mount");
         std::unique_ptr<DeadMount> dead;
         try {
             dead = std::make_unique<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
         } catch (const std::runtime_error& error) {
-            QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                             QString::fromUtf8(error.what())));
+            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
+                                     QString::fromUtf8(error.what())));
         }
         open({{here.path(), {}}, {other.pathOf("mount"), {}}}, here.path());
         pickSecondDriveAndExpectNoMove(here, true);
@@ -548,7 +550,7 @@ private slots:
     }
 
 private:
-    void pickSecondDriveAndExpectNoMove(const TempTree& here, bool saysNotReady) {
+    void pickSecondDriveAndExpectNoMove(const TempFolder& here, bool saysNotReady) {
         browser::DriveList* drive1 = m_browser->drive1();
         const Names dirRowsBefore = folderRows(*m_browser->dir1());
         drive1->setFocus();
@@ -558,7 +560,7 @@ private:
             QCOMPARE(m_messages.size(), std::size_t(1));
             QCOMPARE(m_messages[0].text, QStringLiteral("ドライブが準備されていません。"));
             QCOMPARE(m_messages[0].title, QStringLiteral("エラーメッセージ"));
-            QCOMPARE(m_messages[0].style, 48);
+            QCOMPARE(m_messages[0].style, engine::MessageStyle::Warning);
         } else {
             QVERIFY(m_messages.empty());
         }
@@ -571,8 +573,8 @@ private:
 
 private slots:
     void startsOnAFolderThatCannotBeRead() {
-        TempTree tree;
-        tree.folder("locked");
+        TempFolder tree;
+        tree.makeFolder("locked");
         m_listing.failBelow(tree.pathOf("locked"), EACCES);
         open({{"/", {}}}, tree.pathOf("locked"));
         QCOMPARE(m_browser->dir1()->path(), tree.pathOf("locked"));

@@ -7,28 +7,22 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/folder_listing_path.h"
+#include "engine/platform_error.h"
+#include "must_run.h"
 #include "platform/folder_listing_posix.h"
-#include "platform/platform_error.h"
+#include "platform/folder_path.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
 
 using browser_testing::DeadMount;
-using browser_testing::TempTree;
+using testing_support::TempFolder;
 
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FileEntry>& entries) {
+std::set<std::pair<std::string, bool>> namesOf(const std::vector<ListingEntry>& entries) {
     std::set<std::pair<std::string, bool>> names;
-    for (const FileEntry& entry : entries) {
-        names.emplace(entry.name, entry.hidden);
-    }
-    return names;
-}
-
-std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& entries) {
-    std::set<std::pair<std::string, bool>> names;
-    for (const FolderEntry& entry : entries) {
+    for (const ListingEntry& entry : entries) {
         names.emplace(entry.name, entry.hidden);
     }
     return names;
@@ -37,24 +31,24 @@ std::set<std::pair<std::string, bool>> namesOf(const std::vector<FolderEntry>& e
 int errorNumberOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         return error.number();
     }
     return 0;
 }
 
 TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
-    TempTree tree;
-    tree.file("a.txt");
-    tree.file(".hidden");
-    tree.file("\xFF\xFE.bin");  // no UTF-8
-    tree.folder("sub");
-    tree.folder(".git");
-    tree.link("to-file", "a.txt");
-    tree.link("to-folder", "sub");
-    tree.link("broken", "nowhere");
-    tree.link("loop", "loop");
-    tree.pipe("pipe");
+    TempFolder tree;
+    tree.write("a.txt");
+    tree.write(".hidden");
+    tree.write("\xFF\xFE.bin");  // no UTF-8
+    tree.makeFolder("sub");
+    tree.makeFolder(".git");
+    tree.makeLink("to-file", "a.txt");
+    tree.makeLink("to-folder", "sub");
+    tree.makeLink("broken", "nowhere");
+    tree.makeLink("loop", "loop");
+    tree.makePipe("pipe");
 
     PosixFolderListing listing;
     EXPECT_EQ(
@@ -67,30 +61,33 @@ TEST(PosixFolderListing, SortsEntriesIntoFilesAndFolders) {
 }
 
 TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
-    TempTree tree;
-    tree.file("plain");
+    TempFolder tree;
+    tree.write("plain");
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), kFileNotFound);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }), kPathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("missing")); }), engine::kFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("plain")); }),
+              engine::kPathNotFound);
 }
 
 TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
     const std::string reason = DeadMount::unavailableReason();
     if (!reason.empty()) {
-        GTEST_SKIP() << "no dead FUSE mount: " << reason;
+        ZURARIO_SKIP("no dead FUSE mount: " << reason);
     }
-    TempTree tree;
-    tree.folder("source");
-    tree.folder("mount");
+    TempFolder tree;
+    tree.makeFolder("source");
+    tree.makeFolder("mount");
     std::unique_ptr<DeadMount> dead;
     try {
         dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
     } catch (const std::runtime_error& error) {
-        GTEST_SKIP() << "no dead FUSE mount: " << error.what();
+        ZURARIO_SKIP("no dead FUSE mount: " << error.what());
     }
     PosixFolderListing listing;
-    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }), kDeviceUnavailable);
-    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }), kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
+    EXPECT_EQ(errorNumberOf([&] { listing.subFolders(tree.pathOf("mount")); }),
+              engine::kDeviceUnavailable);
 }
 
 TEST(FolderPath, NormalizesLexically) {

@@ -6,18 +6,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "browser/wildcard.h"
 #include "platform/folder_listing.h"
 
 namespace browser {
 namespace {
 
 std::vector<std::string> sorted(const std::vector<std::string>& raws) {
-    std::vector<platform::FileEntry> entries;
+    std::vector<platform::ListingEntry> entries;
     for (const std::string& raw : raws) {
-        entries.push_back(platform::FileEntry{raw, false});
+        entries.push_back(platform::ListingEntry{raw, false});
     }
-    return visibleNamesInOrder(std::move(entries), nullptr);
+    return visibleNamesInOrder(std::move(entries));
 }
 
 TEST(NameOrder, IgnoresCaseAndBreaksTiesByRawBytes) {
@@ -95,15 +94,6 @@ TEST(NameOrder, AgreesWithQtsCaseInsensitiveCompare) {
                       aFirst ? (std::vector<std::string>{a, b}) : (std::vector<std::string>{b, a}));
         }
     }
-}
-
-TEST(NameOrder, LeavesOutHiddenNamesAndKeepsOnlyMatches) {
-    std::vector<platform::FileEntry> entries = {
-        {"b.JPG", false}, {".a.jpg", true}, {"a.png", false}, {"A.jpg", false}};
-    const Wildcard jpg(QStringLiteral("*.jpg"));
-    EXPECT_EQ(visibleNamesInOrder(entries, &jpg), (std::vector<std::string>{"A.jpg", "b.JPG"}));
-    EXPECT_EQ(visibleNamesInOrder(entries, nullptr),
-              (std::vector<std::string>{"A.jpg", "a.png", "b.JPG"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace browser {
 namespace {
 
-using Entries = std::vector<platform::FileEntry>;
+using Entries = std::vector<platform::ListingEntry>;
 
 std::vector<std::string> namesAt(const SortedNames& sorted,
                                  const std::vector<std::uint32_t>& positions) {

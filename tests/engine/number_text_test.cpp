@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(StartValue, OutsideTheRunningNumberIsAnOrdinaryFailure) {
         try {
             startValue(text);
             ADD_FAILURE() << "read without failing";
-        } catch (const platform::PlatformError& error) {
-            EXPECT_EQ(error.number(), platform::kOverflow);
+        } catch (const engine::PlatformError& error) {
+            EXPECT_EQ(error.number(), engine::kOverflow);
             EXPECT_FALSE(error.isDeviceUnavailable());
         }
     }
@@ -78,7 +78,7 @@ TEST(StartValue, OutsideTheRunningNumberIsAnOrdinaryFailure) {
 TEST(NextNumber, FailsPastTheTopOfTheRange) {
     EXPECT_EQ(engine::nextNumber(-1), 0);
     EXPECT_EQ(engine::nextNumber(32766), 32767);
-    EXPECT_THROW(engine::nextNumber(32767), platform::PlatformError);
+    EXPECT_THROW(engine::nextNumber(32767), engine::PlatformError);
 }
 
 TEST(TextWidth, CountsCharactersNotBytes) {

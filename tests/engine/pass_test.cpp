@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/platform_error.h"
 #include "pass_fixture.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -30,10 +30,10 @@ using testing_support::TempFolder;
 
 // The real file operations, with a fault injected into the copy number `failingCopy` (from 0):
 // for the faults a test cannot make happen for real, like a drive going away mid-pass.
-class FaultyFileOperations : public platform::FileOperations {
+class FaultyFileOperations : public engine::FileOperations {
 public:
     std::optional<int> failingCopy;
-    int errorNumber = platform::kDeviceUnavailable;
+    int errorNumber = engine::kDeviceUnavailable;
     std::function<void()> afterEachFile;
 
     void copyFile(const std::string& folder, const std::string& source,
@@ -55,7 +55,7 @@ public:
 private:
     void failIfDue() {
         if (failingCopy && *failingCopy == m_copies) {
-            throw platform::PlatformError(errorNumber, "injected");
+            throw engine::PlatformError(errorNumber, "injected");
         }
         ++m_copies;
     }
@@ -311,9 +311,9 @@ TEST_F(PassTest, FailingCopyShowsTheMessageOfItsKind) {
         Shown message;
     };
     const Case cases[] = {
-        {platform::kDeviceUnavailable, kDeviceUnavailable},
-        {platform::kDiskFull, kFailed},
-        {platform::kPermissionDenied, kFailed},
+        {engine::kDeviceUnavailable, kDeviceUnavailable},
+        {engine::kDiskFull, kFailed},
+        {engine::kPermissionDenied, kFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errorNumber);
@@ -338,7 +338,7 @@ struct ThrowingInputs : ListInputs {
     bool throwPlatform = false;
     std::string textBefore() const override {
         if (throwPlatform) {
-            throw platform::PlatformError(platform::kDeviceUnavailable, "gone");
+            throw engine::PlatformError(engine::kDeviceUnavailable, "gone");
         }
         throw std::bad_alloc();
     }

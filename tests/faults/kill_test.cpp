@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pass killed with SIGKILL at many points of a long pass: whatever the moment, every file is
-// whole under its old name or its new one, and no temporary is left to clean up.
+// whole under its old name or its new one, and no temporary is left to clean up. Each kill point
+// is one call of the file operations, spread over the pass: pass_runner stops right before it
+// and says so, and only then is it killed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "modes.h"
@@ -26,10 +29,11 @@ using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;  // for each way of treating the old files
 
-// pass_runner over `folder`, its standard output a pipe to this process.
+// pass_runner over `folder`, its standard output a pipe to this process; `how` is its third
+// argument, "count" or the number of the call to stop before.
 class Runner {
 public:
-    Runner(const std::string& folder, bool keep) {
+    Runner(const std::string& folder, bool keep, const std::string& how) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
@@ -40,7 +44,8 @@ public:
         std::string program = PASS_RUNNER;
         std::string mode = keep ? "keep" : "move";
         std::string where = folder;
-        char* argv[] = {program.data(), where.data(), mode.data(), nullptr};
+        std::string third = how;
+        char* argv[] = {program.data(), where.data(), mode.data(), third.data(), nullptr};
         const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -102,45 +107,78 @@ Contents makeFiles(const TempFolder& folder, int count) {
     return files;
 }
 
-void killAtManyPoints(Mode mode, int files) {
-    int interrupted = 0;
-    for (int point = 0; point < kKillPoints; ++point) {
-        TempFolder folder;
-        TempFolder links;
-        const Contents before = makeFiles(folder, files);
-        ListInputs inputs;
+// A folder of `files` files for the pass in `mode`, with the second links of kMoveLinked.
+struct PassFolder {
+    PassFolder(Mode mode, int files) : before(makeFiles(folder, files)) {
         inputs.folder = folder.path();
         for (const auto& [name, bytes] : before) {
             inputs.names.push_back(name);
         }
         faults::prepare(mode, inputs, links.path());
-        // Spread over the whole pass, each kill some way into the file after the last one done.
-        const int waitForFiles = point * files / kKillPoints;
-        const useconds_t delay = static_cast<useconds_t>((point * 53) % 300);
-        SCOPED_TRACE("killed after " + std::to_string(waitForFiles) + " files and " +
-                     std::to_string(delay) + " µs");
+    }
 
-        Runner runner(folder.path(), inputs.keep);
+    TempFolder folder;
+    TempFolder links;
+    const Contents before;
+    ListInputs inputs;
+};
+
+// How many calls of the file operations the whole pass makes over such a folder.
+long callsOfWholePass(Mode mode, int files) {
+    PassFolder whole(mode, files);
+    Runner runner(whole.folder.path(), whole.inputs.keep, "count");
+    std::string line = runner.readLine();
+    while (line == "start" || line == "done") {
+        line = runner.readLine();
+    }
+    EXPECT_EQ(runner.readLine(), "finished");
+    if (line.rfind("calls ", 0) != 0) {
+        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
+        return 0;
+    }
+    return std::stol(line.substr(6));
+}
+
+void killAtManyPoints(Mode mode, int files) {
+    const long calls = callsOfWholePass(mode, files);
+    ASSERT_GE(calls, kKillPoints) << "too few calls to spread the kills over";
+    int interrupted = 0;
+    std::set<std::string> stoppedBefore;
+    for (int point = 0; point < kKillPoints; ++point) {
+        PassFolder pass(mode, files);
+        // One call in each of kKillPoints equal stretches of the pass, at a different place in
+        // each, so that the kills do not all fall on the same step of a file.
+        const long stretch = calls / kKillPoints;
+        const long call = 1 + point * stretch + (point * 7) % stretch;
+        Runner runner(pass.folder.path(), pass.inputs.keep, std::to_string(call));
         ASSERT_EQ(runner.readLine(), "start");
-        for (int done = 0; done < waitForFiles; ++done) {
-            ASSERT_EQ(runner.readLine(), "done");
+        int done = 0;
+        std::string line = runner.readLine();
+        for (; line == "done"; line = runner.readLine()) {
+            ++done;
         }
-        if (delay > 0) {
-            ::usleep(delay);
-        }
+        SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls) +
+                     ", " + line + ", after " + std::to_string(done) + " files");
+        ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
+        stoppedBefore.insert(line.substr(5));
         interrupted += runner.kill() ? 1 : 0;
 
         for (const std::string& problem : faults::wholenessProblems(
-                 before, faults::numberedRenames(inputs.names, 1, "n", "dat"), folder.contents())) {
+                 pass.before, faults::numberedRenames(pass.inputs.names, 1, "n", "dat"),
+                 pass.folder.contents())) {
             ADD_FAILURE() << problem;
         }
         if (mode == Mode::kMoveLinked) {
-            EXPECT_EQ(links.contents(), before) << "the other links' file changed";
+            EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' file changed";
         }
     }
-    std::printf("%s: %d kill points tried, %d of them in the middle of the pass\n",
-                faults::nameOf(mode), kKillPoints, interrupted);
-    EXPECT_GE(interrupted, kKillPoints * 3 / 4) << "too few kills landed before the pass ended";
+    std::string calledThere;
+    for (const std::string& name : stoppedBefore) {
+        calledThere += " " + name;
+    }
+    std::printf("%s: %d kills over the %ld calls of the pass, %d in its middle, before:%s\n",
+                faults::nameOf(mode), kKillPoints, calls, interrupted, calledThere.c_str());
+    EXPECT_EQ(interrupted, kKillPoints) << "a pass ended on its own before its kill";
 }
 
 TEST(Killed, KeepTickedEveryFileIsWhole) {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "engine/file_operations.h"
 #include "engine/pass.h"
 #include "pass_fixture.h"
-#include "platform/file_operations.h"
 
 namespace faults {
 
@@ -25,7 +25,7 @@ struct PassRun {
 };
 
 /// Runs the real pass once over `inputs` with `files`.
-inline PassRun runPass(const engine::PassInputs& inputs, platform::FileOperations& files) {
+inline PassRun runPass(const engine::PassInputs& inputs, engine::FileOperations& files) {
     PassRun run;
     testing_support::MessageLog log;
     engine::runPass(inputs, files, log, [&run] { ++run.refreshes; });

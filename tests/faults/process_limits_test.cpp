@@ -10,10 +10,10 @@
 #include <string>
 
 #include "child_process.h"
+#include "engine/platform_error.h"
 #include "modes.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 #include "whole_files.h"
@@ -45,13 +45,13 @@ struct Limit {
 // UndefinedBehaviorSanitizer needs a pipe of its own the first time it checks the type behind a
 // virtual call; a pass that selects nothing, and a delete of a name that is not there, let it
 // check every type the pass will meet while descriptors are still to be had.
-void warmUp(const ListInputs& inputs, platform::FileOperations& files) {
+void warmUp(const ListInputs& inputs, engine::FileOperations& files) {
     ListInputs nothingSelected = inputs;
     nothingSelected.selected.assign(inputs.names.size(), false);
     faults::runPass(nothingSelected, files);
     try {
         files.deleteFile(inputs.folder, "not there");
-    } catch (const platform::PlatformError&) {
+    } catch (const engine::PlatformError&) {
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "capability_sets.h"
 #include "modes.h"
+#include "must_run.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
@@ -91,8 +92,9 @@ TEST(Sizes, ASparseFilePast2GiBIsCopiedWholeAndStaysSparse) {
             }
             const struct stat source = folder.status("big");
             if (source.st_blocks * 512 >= kSparseSize) {
-                GTEST_SKIP() << "SKIPPED FOR REAL: the temporary folder's file system keeps no "
-                                "holes, so a sparse file cannot be made there";
+                ZURARIO_SKIP(
+                    "SKIPPED FOR REAL: the temporary folder's file system keeps no "
+                    "holes, so a sparse file cannot be made there");
             }
             ListInputs inputs;
             inputs.folder = folder.path();

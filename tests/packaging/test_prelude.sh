@@ -5,6 +5,10 @@
 for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        # Where every case must run (CI sets this), a missing tool is a failure.
+        if [ -n "${ZURARIO_SKIPS_FAIL:-}" ] && [ "${ZURARIO_SKIPS_FAIL}" != 0 ]; then
+            exit 1
+        fi
         exit 77
     fi
 done

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "capability_sets.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
-#include "platform/platform_error.h"
+#include "must_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -22,10 +23,10 @@ using platform::PosixFileOperations;
 using testing_support::accessControlList;
 using testing_support::errorNumberOf;
 using testing_support::extendedAttributes;
-using testing_support::setExtendedAttribute;
-using testing_support::setPhotoManagerAttributes;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
+using testing_support::setExtendedAttribute;
+using testing_support::setPhotoManagerAttributes;
 using testing_support::TempFolder;
 
 TEST(CopyFile, KeepsEveryByteWhicheverWayItCopies) {
@@ -80,7 +81,7 @@ TEST(CopyFile, KeepsExtendedAttributesAndTheAccessControlList) {
         TempFolder folder;
         folder.write("a.jpg", "data", 0640);
         if (!setPhotoManagerAttributes(folder.pathOf("a.jpg"))) {
-            GTEST_SKIP() << "this file system keeps no extended attributes: " << strerror(errno);
+            ZURARIO_SKIP("this file system keeps no extended attributes: " << strerror(errno));
         }
         // Read and write for the owner, read for the user 1234 and the group, nothing for others.
         const bool withAcl = setExtendedAttribute(folder.pathOf("a.jpg"), "system.posix_acl_access",
@@ -122,7 +123,7 @@ TEST(CopyFile, NeverReplacesWhatTheTargetNameHolds) {
                 errorNumberOf([&] {
                     PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", c.target);
                 }),
-                platform::kFileAlreadyExists);
+                engine::kFileAlreadyExists);
 
             EXPECT_EQ(folder.entries(), before);
             const struct stat after = folder.status(c.target);
@@ -158,9 +159,9 @@ TEST(CopyFile, RefusesNamesThatAreNotOneFileNameAndCreatesNothing) {
         PosixFileOperations operations;
 
         EXPECT_EQ(errorNumberOf([&] { operations.copyFile(work, "a.jpg", c.name); }),
-                  platform::kBadFileName);
+                  engine::kBadFileName);
         EXPECT_EQ(errorNumberOf([&] { operations.copyThenDelete(work, "a.jpg", c.name); }),
-                  platform::kBadFileName);
+                  engine::kBadFileName);
 
         EXPECT_EQ(parent.entries(), std::set<std::string>{"work"});
         EXPECT_EQ(parent.entries("work"), (std::set<std::string>{"a.jpg", "sub"}));
@@ -209,9 +210,9 @@ TEST(CopyFile, FailsWithoutLeavingATemporary) {
         int number;
     };
     const Case cases[] = {
-        {"the source is missing", "missing.jpg", platform::kFileNotFound},
-        {"the source is a folder", "folder", platform::kPathFileAccessError},
-        {"the source is a pipe", "pipe", platform::kPathFileAccessError},
+        {"the source is missing", "missing.jpg", engine::kFileNotFound},
+        {"the source is a folder", "folder", engine::kPathFileAccessError},
+        {"the source is a pipe", "pipe", engine::kPathFileAccessError},
     };
     for (const auto& set : kCapabilitySets) {
         for (const Case& c : cases) {
@@ -237,7 +238,7 @@ TEST(CopyFile, AFolderThatIsNotThereIsPathNotFound) {
     EXPECT_EQ(errorNumberOf([&] {
                   PosixFileOperations().copyFile(folder.pathOf("missing"), "a.jpg", "b.jpg");
               }),
-              platform::kPathNotFound);
+              engine::kPathNotFound);
 }
 
 // Linux names need not decode as UTF-8; they must reach the file system byte for byte.

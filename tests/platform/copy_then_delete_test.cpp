@@ -7,9 +7,9 @@
 #include <string>
 
 #include "capability_sets.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -19,9 +19,9 @@ using platform::FolderCapabilities;
 using platform::PosixFileOperations;
 using testing_support::errorNumberOf;
 using testing_support::extendedAttributes;
-using testing_support::setPhotoManagerAttributes;
 using testing_support::kCapabilitySets;
 using testing_support::patternBytes;
+using testing_support::setPhotoManagerAttributes;
 using testing_support::TempFolder;
 
 void makeSource(const TempFolder& folder, const std::string& name, const std::string& bytes) {
@@ -93,7 +93,7 @@ TEST(CopyThenDelete, CopiesAReadOnlySourceThenRefusesToDeleteIt) {
             errorNumberOf([&] {
                 PosixFileOperations(set.allowed).copyThenDelete(folder.path(), "a.jpg", "b.jpg");
             }),
-            platform::kPathFileAccessError);
+            engine::kPathFileAccessError);
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "b.jpg"}));
         expectSameAttributes(folder.status("b.jpg"), source);
@@ -130,11 +130,11 @@ TEST(CopyThenDelete, FailsLeavingEverythingAsItWas) {
         int number;
     };
     const Case cases[] = {
-        {"the target is a file", "a.jpg", "b.jpg", platform::kFileAlreadyExists},
-        {"the target is a broken link", "a.jpg", "broken", platform::kFileAlreadyExists},
-        {"the target is the source", "a.jpg", "a.jpg", platform::kFileAlreadyExists},
-        {"the source is missing", "missing.jpg", "c.jpg", platform::kFileNotFound},
-        {"the source is a folder", "folder", "c.jpg", platform::kPathFileAccessError},
+        {"the target is a file", "a.jpg", "b.jpg", engine::kFileAlreadyExists},
+        {"the target is a broken link", "a.jpg", "broken", engine::kFileAlreadyExists},
+        {"the target is the source", "a.jpg", "a.jpg", engine::kFileAlreadyExists},
+        {"the source is missing", "missing.jpg", "c.jpg", engine::kFileNotFound},
+        {"the source is a folder", "folder", "c.jpg", engine::kPathFileAccessError},
     };
     for (const auto& set : kCapabilitySets) {
         for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST(CopyThenDelete, OneObjectServesAWholePass) {
         EXPECT_EQ(errorNumberOf([&] {
                       operations.copyThenDelete(folder.path(), "read-only", "new-read-only");
                   }),
-                  platform::kPathFileAccessError);
+                  engine::kPathFileAccessError);
         operations.copyFile(folder.path(), "new0", "again");
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"again", "new-read-only", "new0", "new1",

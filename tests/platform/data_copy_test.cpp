@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform_error.h"
 #include "error_number.h"
+#include "must_run.h"
 #include "platform/data_copy.h"
-#include "platform/platform_error.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
 
@@ -77,7 +78,7 @@ TEST(DataCopy, ASourceThatShrankFails) {
             ASSERT_EQ(::truncate(folder.pathOf("a.jpg").c_str(), 3000), 0);
 
             EXPECT_EQ(errorNumberOf([&] { files.copy(method.first); }),
-                      platform::kPathFileAccessError);
+                      engine::kPathFileAccessError);
         }
     }
 }
@@ -105,7 +106,7 @@ TEST(DataCopy, HolesStayHolesWithEachMethod) {
             }
             const FilePair files(folder, "a.jpg", "b.jpg");
             if (files.source.st_blocks * 512 >= kSize) {
-                GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+                ZURARIO_SKIP("the temporary folder's file system keeps no holes");
             }
 
             files.copy(method.first);

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "engine/platform_error.h"
 #include "error_number.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -35,7 +35,7 @@ TEST(DeleteFile, RefusesAReadOnlyFileAndKeepsIt) {
         folder.write("a.jpg", "data", mode);
 
         EXPECT_EQ(errorNumberOf([&] { PosixFileOperations().deleteFile(folder.path(), "a.jpg"); }),
-                  platform::kPathFileAccessError);
+                  engine::kPathFileAccessError);
 
         EXPECT_EQ(folder.read("a.jpg"), "data");
         EXPECT_EQ(folder.status("a.jpg").st_mode & 07777, mode);
@@ -60,9 +60,9 @@ TEST(DeleteFile, FailsOnWhatIsNotAFile) {
         int number;
     };
     const Case cases[] = {
-        {"missing", "missing.jpg", platform::kFileNotFound},
-        {"a folder", "folder", platform::kPathFileAccessError},
-        {"a name with a slash", "folder/a.jpg", platform::kBadFileName},
+        {"missing", "missing.jpg", engine::kFileNotFound},
+        {"a folder", "folder", engine::kPathFileAccessError},
+        {"a name with a slash", "folder/a.jpg", engine::kBadFileName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "child_process.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
-#include "platform/platform_error.h"
+#include "must_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -32,7 +33,7 @@ void giveToOrdinaryUser(const TempFolder& folder, const std::string& name) {
 // name, and what only root may keep must be given up safely.
 TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to become another user";
+        ZURARIO_SKIP("needs root to become another user");
     }
     TempFolder folder;
     giveToOrdinaryUser(folder, "");
@@ -58,7 +59,7 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
         // A copy could not read this file, so neither may the one-step move take it.
         checks.expect(errorNumberOf([&] {
                           operations.copyThenDelete(folder.path(), "write-only.jpg", "moved.jpg");
-                      }) == platform::kPermissionDenied,
+                      }) == engine::kPermissionDenied,
                       "an unreadable file to be refused");
         checks.expect(
             folder.entries() == std::set<std::string>{"mine.jpg", "mine-copy.jpg", "roots.jpg",

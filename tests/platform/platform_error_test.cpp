@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,14 @@ TEST(PlatformError, OrdinaryFailuresKeepThePlatformsNumbers) {
         int number;
     };
     const Case cases[] = {
-        {ENOENT, platform::kFileNotFound},    {EEXIST, platform::kFileAlreadyExists},
-        {ENOSPC, platform::kDiskFull},        {EACCES, platform::kPermissionDenied},
-        {EROFS, platform::kPermissionDenied}, {ENAMETOOLONG, platform::kBadFileName},
-        {ENOTDIR, platform::kPathNotFound},   {EBUSY, platform::kPathFileAccessError},
+        {ENOENT, engine::kFileNotFound},    {EEXIST, engine::kFileAlreadyExists},
+        {ENOSPC, engine::kDiskFull},        {EACCES, engine::kPermissionDenied},
+        {EROFS, engine::kPermissionDenied}, {ENAMETOOLONG, engine::kBadFileName},
+        {ENOTDIR, engine::kPathNotFound},   {EBUSY, engine::kPathFileAccessError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errnoValue);
-        const platform::PlatformError error = platform::errnoError(c.errnoValue, "copy");
+        const engine::PlatformError error = platform::errnoError(c.errnoValue, "copy");
         EXPECT_EQ(error.number(), c.number);
         EXPECT_FALSE(error.isDeviceUnavailable());
         EXPECT_NE(std::string(error.what()).find("copy: "), std::string::npos);

@@ -8,8 +8,8 @@
 
 #include "capability_sets.h"
 #include "child_process.h"
+#include "engine/platform_error.h"
 #include "error_number.h"
-#include "platform/platform_error.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -38,7 +38,7 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
             PosixFileOperations operations(set.allowed);
             checks.expect(errorNumberOf([&] {
                               operations.copyFile(folder.path(), "big.jpg", "copy.jpg");
-                          }) == platform::kDiskFull,
+                          }) == engine::kDiskFull,
                           "copyFile to fail with disk full");
             checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
                           "nothing but the source after the failed copy");
@@ -49,7 +49,7 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
         checks.expect(errorNumberOf([&] {
                           PosixFileOperations(literal).copyThenDelete(folder.path(), "big.jpg",
                                                                       "copy.jpg");
-                      }) == platform::kDiskFull,
+                      }) == engine::kDiskFull,
                       "the literal copyThenDelete to fail with disk full");
         checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
                       "the source kept after the failed copy");
@@ -74,13 +74,13 @@ TEST(RealFaults, AReadOnlyFileSystemRefusesEveryChange) {
         }
         PosixFileOperations operations;
         checks.expect(errorNumberOf([&] { operations.copyFile(path, "a.jpg", "b.jpg"); }) ==
-                          platform::kPermissionDenied,
+                          engine::kPermissionDenied,
                       "copyFile to be refused");
         checks.expect(errorNumberOf([&] { operations.copyThenDelete(path, "a.jpg", "b.jpg"); }) ==
-                          platform::kPermissionDenied,
+                          engine::kPermissionDenied,
                       "copyThenDelete to be refused");
         checks.expect(errorNumberOf([&] { operations.deleteFile(path, "a.jpg"); }) ==
-                          platform::kPermissionDenied,
+                          engine::kPermissionDenied,
                       "deleteFile to be refused");
         checks.expect(folder.entries() == std::set<std::string>{"a.jpg"}, "nothing changed");
         return checks.failures();

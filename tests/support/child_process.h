@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include "must_run.h"
 
 namespace testing_support {
 
@@ -60,7 +61,7 @@ inline void expectChildPassed(
     ChildOutcome outcome,
     const char* needs = "needs root and a machine that lets it mount, or give root up") {
     if (outcome == ChildOutcome::kNotPossible) {
-        GTEST_SKIP() << "SKIPPED, NOT RUN: " << needs;
+        ZURARIO_SKIP("SKIPPED, NOT RUN: " << needs);
     }
     EXPECT_EQ(outcome, ChildOutcome::kPassed) << "see the child's lines above";
 }

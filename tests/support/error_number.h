@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/platform_error.h"
+#include "engine/platform_error.h"
 
 namespace testing_support {
 
@@ -11,7 +11,7 @@ namespace testing_support {
 inline int errorNumberOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const platform::PlatformError& error) {
+    } catch (const engine::PlatformError& error) {
         return error.number();
     }
     return 0;

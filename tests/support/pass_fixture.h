@@ -9,11 +9,9 @@
 #include "engine/message_sink.h"
 #include "engine/messages.h"
 #include "engine/pass_inputs.h"
+#include "temp_folder.h"
 
 namespace testing_support {
-
-/// A folder's entries and what each holds, as TempFolder::contents() gives them.
-using Contents = std::map<std::string, std::string>;
 
 /// The file list and the name boxes as the main window would give them: a list of names, which
 /// of them are selected, and the texts typed. Starts with "1", no text before or after, the

@@ -23,6 +23,11 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     return 0;
 }
 
+/// As removeEntry, but the first entry that cannot be removed stops the walk.
+int removeEntryOrStop(const char* path, const struct stat*, int, struct FTW*) {
+    return ::remove(path) == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 TempFolder::TempFolder() {
@@ -31,6 +36,12 @@ TempFolder::TempFolder() {
         fail("mkdtemp");
     }
     m_path = pattern;
+}
+
+TempFolder::TempFolder(const Contents& files) : TempFolder() {
+    for (const auto& [name, bytes] : files) {
+        write(name, bytes);
+    }
 }
 
 TempFolder::~TempFolder() {
@@ -91,6 +102,18 @@ void TempFolder::makeLink(const std::string& name, const std::string& target) co
     }
 }
 
+void TempFolder::makePipe(const std::string& name) const {
+    if (::mkfifo(pathOf(name).c_str(), 0644) != 0) {
+        fail("mkfifo " + name);
+    }
+}
+
+void TempFolder::remove(const std::string& name) const {
+    if (::nftw(pathOf(name).c_str(), removeEntryOrStop, 16, FTW_DEPTH | FTW_PHYS) != 0) {
+        fail("remove " + name);
+    }
+}
+
 std::string TempFolder::readLink(const std::string& name) const {
     char buffer[4096];
     const ssize_t n = ::readlink(pathOf(name).c_str(), buffer, sizeof buffer);
@@ -136,8 +159,8 @@ std::set<std::string> TempFolder::entries(const std::string& sub) const {
     return names;
 }
 
-std::map<std::string, std::string> TempFolder::contents(const std::string& sub) const {
-    std::map<std::string, std::string> result;
+Contents TempFolder::contents(const std::string& sub) const {
+    Contents result;
     for (const std::string& name : entries(sub)) {
         const std::string inFolder = sub.empty() ? name : sub + "/" + name;
         const struct stat st = status(inFolder);

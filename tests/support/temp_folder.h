@@ -9,12 +9,18 @@
 
 namespace testing_support {
 
-/// A fresh folder under /tmp (mkdtemp), removed with everything in it when the object goes.
-/// Names are raw bytes. Every helper throws std::runtime_error when its system call fails,
-/// which fails the current test, so a test never goes on from a broken setup.
+/// A folder's entries and what each holds, as TempFolder::contents() gives them.
+using Contents = std::map<std::string, std::string>;
+
+/// A fresh folder under /tmp (mkdtemp), removed with everything in it when the object goes: the
+/// one temporary folder of every test. Names are raw bytes and may name an entry of a sub-folder
+/// ("sub/a.jpg"). Every helper throws std::runtime_error when its system call fails, which fails
+/// the current test, so a test never goes on from a broken setup.
 class TempFolder {
 public:
     TempFolder();
+    /// A fresh folder holding `files`, each name a file with those bytes.
+    explicit TempFolder(const Contents& files);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -22,10 +28,15 @@ public:
     const std::string& path() const { return m_path; }
     std::string pathOf(const std::string& name) const { return m_path + "/" + name; }
 
-    void write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const;
+    /// Creates the file `name`, which must not exist, holding `bytes`.
+    void write(const std::string& name, const std::string& bytes = {}, mode_t mode = 0644) const;
     std::string read(const std::string& name) const;
     void makeFolder(const std::string& name) const;
     void makeLink(const std::string& name, const std::string& target) const;
+    /// A named pipe (FIFO): an entry that is neither a file nor a folder.
+    void makePipe(const std::string& name) const;
+    /// Removes the entry `name`, with everything in it when it is a folder.
+    void remove(const std::string& name) const;
     std::string readLink(const std::string& name) const;
     /// Sets access and modification times (seconds, nanoseconds) of the entry itself.
     void setTimes(const std::string& name, timespec atime, timespec mtime) const;
@@ -38,7 +49,7 @@ public:
     /// Every entry of the folder (or of its sub-folder `sub`), hidden ones included, with what
     /// it holds: a file its bytes, a folder kFolderMark, a symbolic link kLinkMark followed by
     /// where it points.
-    std::map<std::string, std::string> contents(const std::string& sub = {}) const;
+    Contents contents(const std::string& sub = {}) const;
 
 private:
     std::string m_path;

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "browser/file_list.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/x11_window_state.h"
@@ -32,8 +33,8 @@
 #include "windows/japanese_font.h"
 #include "windows/qt_translation.h"
 
-using form1_test::Folder;
 using form1_test::MessageBoxAnswerer;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -126,7 +127,7 @@ private:
         return qobject_cast<QLineEdit*>(control);
     }
 
-    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
 };
 
@@ -137,13 +138,12 @@ void DesktopTest::initTestCase() {
 }
 
 void DesktopTest::init() {
-    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
         {"a.jpg", "photo a"},
         {"b.jpg", "photo b"},
         {"notes.txt", "notes"},
     });
-    QVERIFY(m_folder->isValid());
-    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form = std::make_unique<windows::Form1>(m_folder->path());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(window_activation::activate(m_form.get()));
@@ -209,7 +209,7 @@ void DesktopTest::inputMethodTextReachesThePass() {
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
-    QCOMPARE(m_folder->contents("京都001旅行.jpg"), QByteArray("photo b"));
+    QCOMPARE(m_folder->read("京都001旅行.jpg"), std::string("photo b"));
 }
 
 void DesktopTest::preeditLeavesEveryBoxAlone_data() {

@@ -13,6 +13,7 @@
 
 #include "browser/file_list.h"
 #include "resources/pointing_hand.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
@@ -20,8 +21,8 @@
 #include "windows/form1_layout.h"
 #include "windows/japanese_font.h"
 
-using form1_test::Folder;
 using form1_test::MessageBoxAnswerer;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -94,20 +95,19 @@ private:
         return m_form->findChild<Control*>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
 };
 
 void Form1Test::init() {
-    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
         {"a.jpg", "photo a"},
         {"b.jpg", "photo b"},
         {"c.jpg", "photo c"},
         {"d.jpg", "photo d"},
         {"notes.txt", "notes"},
     });
-    QVERIFY(m_folder->isValid());
-    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form = std::make_unique<windows::Form1>(m_folder->path());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -132,7 +132,7 @@ void Form1Test::opensWithInitialValues() {
     }
 
     auto* file1 = find<browser::FileList>("File1");
-    QCOMPARE(file1->folder(), m_folder->bytes());
+    QCOMPARE(file1->folder(), m_folder->path());
     QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "notes.txt"}));
     QCOMPARE(selectedCount(*file1), 0);
     QCOMPARE(file1->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -247,11 +247,11 @@ void Form1Test::typicalRequestNumbersTheSelectedFiles() {
     QVERIFY(!done.busyCursorShown);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
-    QCOMPARE(m_folder->names(),
-             QStringList({"d.jpg", "notes.txt", "pic001.jpg", "pic002.jpg", "pic003.jpg"}));
-    QCOMPARE(m_folder->contents("pic001.jpg"), QByteArray("photo a"));
-    QCOMPARE(m_folder->contents("pic002.jpg"), QByteArray("photo b"));
-    QCOMPARE(m_folder->contents("pic003.jpg"), QByteArray("photo c"));
+    QCOMPARE(m_folder->entries(), (std::set<std::string>{"d.jpg", "notes.txt", "pic001.jpg",
+                                                         "pic002.jpg", "pic003.jpg"}));
+    QCOMPARE(m_folder->read("pic001.jpg"), std::string("photo a"));
+    QCOMPARE(m_folder->read("pic002.jpg"), std::string("photo b"));
+    QCOMPARE(m_folder->read("pic003.jpg"), std::string("photo c"));
     QCOMPARE(entries(*file1), QStringList({"d.jpg", "pic001.jpg", "pic002.jpg", "pic003.jpg"}));
     QCOMPARE(selectedCount(*file1), 0);
 }
@@ -286,7 +286,7 @@ void Form1Test::missingInputWarnsAndTouchesNothing() {
     typeOver(find<QLineEdit>("Text3"), extension);
     QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
 
-    const QStringList namesBefore = m_folder->names();
+    const std::set<std::string> namesBefore = m_folder->entries();
     MessageBoxAnswerer answerer;
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
 
@@ -295,8 +295,8 @@ void Form1Test::missingInputWarnsAndTouchesNothing() {
     QCOMPARE(answerer.seen().front().title, kErrorTitle);
     QCOMPARE(answerer.seen().front().icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen().front().buttons, 1);
-    QCOMPARE(m_folder->names(), namesBefore);
-    QCOMPARE(m_folder->contents("b.jpg"), QByteArray("photo b"));
+    QCOMPARE(m_folder->entries(), namesBefore);
+    QCOMPARE(m_folder->read("b.jpg"), std::string("photo b"));
     // Nothing was re-read: the selection the user made is still there.
     QCOMPARE(selectedCount(*file1), select ? 2 : 0);
 }

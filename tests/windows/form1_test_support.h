@@ -1,52 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the main window's tests share: a real folder of files, and a hand that answers the next
-// modal message box the way a user would, noting what it showed.
+// What the main window's tests share: a hand that answers the next modal message box the way a
+// user would, noting what it showed.
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <map>
 
 namespace form1_test {
-
-/// A temporary folder holding files, each with its own contents.
-class Folder {
-public:
-    explicit Folder(const std::map<QString, QByteArray>& files) {
-        for (const auto& [name, contents] : files) {
-            QFile file(m_dir.filePath(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
-                qFatal("cannot write %s", qPrintable(file.fileName()));
-            }
-        }
-    }
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    std::string bytes() const { return QFile::encodeName(m_dir.path()).toStdString(); }
-
-    /// The file names in the folder, hidden ones included, in byte order.
-    QStringList names() const {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    }
-
-    QByteArray contents(const QString& name) const {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 /// What a message box showed the user.
 struct SeenMessage {

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "browser/file_list.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "windows/form1.h"
@@ -16,7 +17,7 @@
 #include "windows/japanese_font.h"
 
 using form1_test::Deadline;
-using form1_test::Folder;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -57,17 +58,16 @@ private:
     void clickHelp() { QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); }
     void clickSmiley() { QTest::mouseClick(find<QWidget>("Image1"), Qt::LeftButton); }
 
-    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
 };
 
 void Form1WindowsTest::init() {
-    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
         {"a.png", "a"},
         {"b.png", "b"},
     });
-    QVERIFY(m_folder->isValid());
-    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form = std::make_unique<windows::Form1>(m_folder->path());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -125,8 +125,8 @@ void Form1WindowsTest::passRunsWhileHelpWindowIsOpen() {
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
-    QCOMPARE(m_folder->names(), QStringList({"1.png", "a.png", "b.png"}));
-    QCOMPARE(m_folder->contents("1.png"), QByteArray("b"));
+    QCOMPARE(m_folder->entries(), (std::set<std::string>{"1.png", "a.png", "b.png"}));
+    QCOMPARE(m_folder->read("1.png"), std::string("b"));
     QCOMPARE(openWindows<windows::Form2>().size(), 1);
 }
 

@@ -15,12 +15,13 @@
 #include <memory>
 
 #include "browser/file_list.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
-using form1_test::Folder;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -90,18 +91,17 @@ private:
         return now;
     }
 
-    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
 };
 
 void HelpAboutMainWindowTest::init() {
-    m_folder = std::make_unique<Folder>(std::map<QString, QByteArray>{
+    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
         {"a.jpg", "photo a"},
         {"b.jpg", "photo b"},
         {"notes.txt", "notes"},
     });
-    QVERIFY(m_folder->isValid());
-    m_form = std::make_unique<windows::Form1>(m_folder->bytes());
+    m_form = std::make_unique<windows::Form1>(m_folder->path());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(window_activation::activate(m_form.get()));
@@ -131,7 +131,7 @@ void HelpAboutMainWindowTest::okClosesAboutBoxAndLeavesMainWindowAsItWas() {
     QTRY_VERIFY(form4.isNull());
     QVERIFY(m_form->isVisible());
     QVERIFY(inputs() == before);
-    QCOMPARE(m_folder->names(), QStringList({"a.jpg", "b.jpg", "notes.txt"}));
+    QCOMPARE(m_folder->entries(), (std::set<std::string>{"a.jpg", "b.jpg", "notes.txt"}));
 }
 
 void HelpAboutMainWindowTest::closedWindowOpensAfresh() {

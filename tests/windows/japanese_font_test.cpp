@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "tests/support/must_run_qt.h"
 #include "windows/japanese_font.h"
 
 class JapaneseFontTest : public QObject {
@@ -27,7 +28,8 @@ private slots:
         QVERIFY(candidates.size() > 1);
         const auto first = std::find_if(candidates.begin(), candidates.end(), isInstalled);
         if (first == candidates.end()) {
-            QSKIP("no Japanese gothic installed (the set-up installs fonts-ipafont-gothic)");
+            ZURARIO_QSKIP(
+                "no Japanese gothic installed (the set-up installs fonts-ipafont-gothic)");
         }
         QVERIFY2(windows::labelFontFace().compare(*first, Qt::CaseInsensitive) == 0,
                  qPrintable(windows::labelFontFace() + " instead of " + *first));
@@ -67,7 +69,8 @@ private slots:
         QFETCH(QString, caption);
         const QFont font = windows::labelFont(9);
         if (QFontInfo(font).family() != windows::labelFontFace()) {
-            QSKIP("no Japanese gothic installed (the set-up installs fonts-ipafont-gothic)");
+            ZURARIO_QSKIP(
+                "no Japanese gothic installed (the set-up installs fonts-ipafont-gothic)");
         }
         // The face found has every character: none is left to a fallback font or to a box.
         const QRawFont face = QRawFont::fromFont(font);

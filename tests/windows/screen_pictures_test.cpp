@@ -14,6 +14,7 @@
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
+#include "tests/support/temp_folder.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
@@ -98,9 +99,10 @@ void ScreenPicturesTest::windowIconsCarryTheirTwoScreenSizes() {
     QFETCH(QString, window);
     QFETCH(QString, icon32);
     QFETCH(QString, icon64);
+    const testing_support::TempFolder folder;
     std::unique_ptr<QWidget> form;
     if (window == QLatin1String("Form1")) {
-        form = std::make_unique<windows::Form1>(QDir::tempPath().toStdString());
+        form = std::make_unique<windows::Form1>(folder.path());
     } else if (window == QLatin1String("Form2")) {
         form = std::make_unique<windows::Form2>();
     } else {
@@ -213,7 +215,8 @@ void ScreenPicturesTest::pointingHandClicksWithItsFingertip() {
 }
 
 void ScreenPicturesTest::windowsShowPicturesForTheirScreen() {
-    windows::Form1 form1(QDir::tempPath().toStdString());
+    const testing_support::TempFolder folder;
+    windows::Form1 form1(folder.path());
     windows::Form4 form4;
     form1.show();
     form4.show();
@@ -245,9 +248,11 @@ void ScreenPicturesTest::picturesFollowTheWindowToAnotherScreen() {
     QScreen* ordinary = screenNamed(QStringLiteral("ordinary"));
     QScreen* dense = screenNamed(QStringLiteral("dense"));
     if (ordinary == nullptr || dense == nullptr) {
+        // Not a case lost: CTest runs this one again on its own, with the two screens.
         QSKIP("needs the two screens of screens.json (QT_QPA_PLATFORM=offscreen:configfile=...)");
     }
-    windows::Form1 form1(QDir::tempPath().toStdString());
+    const testing_support::TempFolder folder;
+    windows::Form1 form1(folder.path());
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     auto* smiley = form1.findChild<QLabel*>(QStringLiteral("Image1"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folder_listing_path.h"
+#include "platform/folder_path.h"
 
 namespace platform {
 

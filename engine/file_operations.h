@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace engine {
 
 /// The file system's copy and delete, as the renaming pass uses them. Every name is a single
 /// file name (raw bytes) inside `folder`, an absolute folder path; nothing is ever created or
@@ -42,4 +42,4 @@ public:
                                 const std::string& targetName) = 0;
 };
 
-}  // namespace platform
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace engine {
 
 /// The platform's error numbers that this program produces. Only kDeviceUnavailable changes what
 /// the user is shown; the others are kept for a note or a debugger.
@@ -25,7 +25,8 @@ enum ErrorNumber : int {
 /// program's own messages.
 class PlatformError : public std::runtime_error {
 public:
-    PlatformError(int number, const std::string& detail);
+    PlatformError(int number, const std::string& detail)
+        : std::runtime_error(detail), m_number(number) {}
 
     int number() const noexcept { return m_number; }
     bool isDeviceUnavailable() const noexcept { return m_number == kDeviceUnavailable; }
@@ -34,10 +35,4 @@ private:
     int m_number;
 };
 
-/// The platform's error number for an errno value.
-int errorNumberFromErrno(int errnoValue) noexcept;
-
-/// A PlatformError for errnoValue, its detail naming what failed (`what`) and the errno text.
-PlatformError errnoError(int errnoValue, const std::string& what);
-
-}  // namespace platform
+}  // namespace engine

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/platform_error.h"
+#include "platform/errno_error.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace platform {
-
-PlatformError::PlatformError(int number, const std::string& detail)
-    : std::runtime_error(detail), m_number(number) {}
 
 int errorNumberFromErrno(int errnoValue) noexcept {
     switch (errnoValue) {
@@ -23,35 +20,36 @@ int errorNumberFromErrno(int errnoValue) noexcept {
         case ENETUNREACH:
         case ENOLINK:
         case EIO:
-            return kDeviceUnavailable;
+            return engine::kDeviceUnavailable;
         case ENOENT:
-            return kFileNotFound;
+            return engine::kFileNotFound;
         case EEXIST:
         case ENOTEMPTY:
-            return kFileAlreadyExists;
+            return engine::kFileAlreadyExists;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return kDiskFull;
+            return engine::kDiskFull;
         case EACCES:
         case EPERM:
         case EROFS:
-            return kPermissionDenied;
+            return engine::kPermissionDenied;
         case ENAMETOOLONG:
         case EILSEQ:
-            return kBadFileName;
+            return engine::kBadFileName;
         case ENOTDIR:
-            return kPathNotFound;
+            return engine::kPathNotFound;
         case EOVERFLOW:
         case ERANGE:
-            return kOverflow;
+            return engine::kOverflow;
         default:
-            return kPathFileAccessError;
+            return engine::kPathFileAccessError;
     }
 }
 
-PlatformError errnoError(int errnoValue, const std::string& what) {
-    return PlatformError(errorNumberFromErrno(errnoValue), what + ": " + std::strerror(errnoValue));
+engine::PlatformError errnoError(int errnoValue, const std::string& what) {
+    return engine::PlatformError(errorNumberFromErrno(errnoValue),
+                                 what + ": " + std::strerror(errnoValue));
 }
 
 }  // namespace platform

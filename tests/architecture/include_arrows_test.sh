@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The folders depend on each other one way only: windows -> browser -> platform -> engine,
+# windows -> engine, resources below windows. A folder includes only from itself and from the
+# folders it may depend on; engine/ and platform/ include no Qt at all.
+#   include_arrows_test.sh SOURCE_FOLDER
+set -euo pipefail
+cd "$1"
+
+declare -A allowed=(
+    [engine]="engine"
+    [platform]="platform engine"
+    [browser]="browser platform engine"
+    [resources]="resources"
+    [windows]="windows browser platform engine resources"
+)
+failures=0
+for folder in "${!allowed[@]}"; do
+    while IFS=: read -r file line text; do
+        target=${text#*\"}
+        target=${target%%/*}
+        case " ${allowed[$folder]} " in
+            *" $target "*) ;;
+            *) echo "FAIL: $file:$line includes from $target/, which $folder/ may not use"
+               failures=$((failures + 1)) ;;
+        esac
+    done < <(grep -n -E '^#include "[a-z_]+/' -r "$folder" --include='*.h' --include='*.cpp' || true)
+done
+for folder in engine platform; do
+    if grep -n -r -E '^#include <Q' "$folder" --include='*.h' --include='*.cpp'; then
+        echo "FAIL: $folder/ includes Qt above"
+        failures=$((failures + 1))
+    fi
+done
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "include arrows: every folder includes only from below it"
