@@ -20,6 +20,7 @@
 #include "windows/busy_cursor.h"
 #include "windows/caption_frame.h"
 #include "windows/clickable_picture.h"
+#include "windows/combo_box_text.h"
 #include "windows/control_table.h"
 #include "windows/filled_circle.h"
 #include "windows/form1_layout.h"
@@ -29,7 +30,6 @@
 #include "windows/japanese_font.h"
 #include "windows/qt_message_box.h"
 #include "windows/screen_pictures.h"
-#include "windows/start_value_box.h"
 #include "windows/twips.h"
 
 namespace windows {
@@ -120,7 +120,7 @@ QWidget* Form1::makeControl(const ControlSpec& spec, QWidget* container,
             return new ClickablePicture(container);
         case ControlKind::ComboBox:
             if (container->objectName() == QLatin1String("Frame2")) {
-                return new StartValueBox(container);
+                return new QComboBox(container);
             }
             [[fallthrough]];
         case ControlKind::FolderList:
@@ -163,9 +163,10 @@ void Form1::setUpControls() {
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);
     m_Combo2->addItems({"0", "00", "000", "1", "01", "001"});
     m_Combo2->setCurrentText(QStringLiteral("1"));
-    // The lists' rows leave room for the descenders, as the file list's do.
     for (QComboBox* box : {m_browser->combo1(), m_Combo2}) {
+        // The lists' rows leave room for the descenders, as the file list's do.
         box->setItemDelegate(new browser::PaddedRowDelegate(kListRowPadding, box));
+        keepCurrentItemWithText(box);
     }
 
     m_Check1->setChecked(true);

@@ -107,6 +107,8 @@ private slots:
     void helpWindowComesBackFromMinimised();
     void startValueListHighlightsTheTypedItem_data();
     void startValueListHighlightsTheTypedItem();
+    void leavingTheFileTypeBoxReadsNoMore_data();
+    void leavingTheFileTypeBoxReadsNoMore();
     void listRowsShowWhole();
     void framesHoldTheirCaptionInTheLine();
 
@@ -197,12 +199,10 @@ void DesktopTest::inputMethodTextReachesThePass() {
         compose(edit, text + QStringLiteral("ー"));
         commit(edit, text);
         QCOMPARE(edit->text(), text);
-        if (edit == box(QStringLiteral("Combo1"))) {
-            // The file type is read once, on its commit.
-            QCOMPARE(rereads.size(), 1);
-            QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg"}));
-        }
     }
+    // The file type was read once, on its commit; leaving the box read it no more.
+    QCOMPARE(rereads.size(), 1);
+    QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg"}));
 
     file1->selectionModel()->select(file1->model()->index(1, 0), QItemSelectionModel::Select);
     MessageBoxAnswerer answerer;
@@ -396,6 +396,7 @@ void DesktopTest::startValueListHighlightsTheTypedItem_data() {
     QTest::newRow("the start text") << QString() << 3;
     QTest::newRow("an item typed") << "001" << 5;
     QTest::newRow("an item typed over another") << "00" << 1;
+    QTest::newRow("a text of no item: the last item it equalled") << "0015" << 5;
 }
 
 void DesktopTest::startValueListHighlightsTheTypedItem() {
@@ -410,9 +411,34 @@ void DesktopTest::startValueListHighlightsTheTypedItem() {
     combo2->showPopup();
     QTRY_VERIFY(combo2->view()->isVisible());
     QCOMPARE(combo2->view()->currentIndex().row(), highlighted);
-    QCOMPARE(combo2->view()->currentIndex().data().toString(), shown);
     QCOMPARE(combo2->currentText(), shown);
     combo2->hidePopup();
+}
+
+void DesktopTest::leavingTheFileTypeBoxReadsNoMore_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("an item's exact text") << "jpg" << QStringList({"a.jpg", "b.jpg"});
+    QTest::newRow("a text of no item") << "txt" << QStringList({"notes.txt"});
+}
+
+void DesktopTest::leavingTheFileTypeBoxReadsNoMore() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    auto* file1 = find<browser::FileList>("File1");
+    QLineEdit* edit = box(QStringLiteral("Combo1"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(entries(*file1), shown);
+
+    // The user picks a file and leaves the box with Tab: the pick must survive.
+    file1->selectionModel()->select(file1->model()->index(0, 0), QItemSelectionModel::Select);
+    QSignalSpy rereads(file1->model(), &QAbstractItemModel::modelReset);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!edit->hasFocus());
+    QCOMPARE(rereads.size(), 0);
+    QVERIFY(file1->isSelected(0));
 }
 
 void DesktopTest::listRowsShowWhole() {
