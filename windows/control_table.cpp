@@ -39,7 +39,8 @@ std::vector<const ControlSpec*> tabChain(ControlTable table) {
     return chain;
 }
 
-QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& make) {
+QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& make,
+                       QPoint clientOrigin) {
     for (const ControlSpec& spec : table) {
         QWidget* container = &window;
         if (spec.container != nullptr) {
@@ -54,7 +55,8 @@ QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& 
             throw std::logic_error(std::string(spec.name) + " is not made in its container");
         }
         control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.rect());
+        control->setGeometry(container == &window ? spec.rect().translated(clientOrigin)
+                                                  : spec.rect());
         if (spec.caption != nullptr) {
             showCaption(control, QString::fromUtf8(spec.caption));
         }

@@ -70,10 +70,12 @@ using ControlMaker = std::function<QWidget*(const ControlSpec& spec, QWidget* co
 
 /// Builds `window`'s controls in the table's order (a frame before what it holds): each made by
 /// `make`, named, placed, captioned and given its accessible name and description; then sets
-/// the Tab order from the table. Returns the first control of that order, or nullptr if none
-/// takes the focus. Throws std::logic_error when the table names a container that is not there
-/// or a control ends up in another container than its row says.
-QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& make);
+/// the Tab order from the table. The window's client area starts at `clientOrigin` (the
+/// window's top-left unless the window draws its own caption above it). Returns the first control
+/// of that order, or nullptr if none takes the focus. Throws std::logic_error when the table names
+/// a container that is not there or a control ends up in another container than its row says.
+QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& make,
+                       QPoint clientOrigin = QPoint(0, 0));
 
 /// The focus-taking rows of `table` in Tab order.
 std::vector<const ControlSpec*> tabChain(ControlTable table);

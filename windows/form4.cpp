@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form4.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -13,6 +15,7 @@
 #include "windows/form4_layout.h"
 #include "windows/japanese_font.h"
 #include "windows/screen_pictures.h"
+#include "windows/tool_caption.h"
 #include "windows/twips.h"
 #include "windows/x11_task_bar.h"
 
@@ -26,11 +29,19 @@ constexpr QPoint kWindowPosition(fromTwips(1140), fromTwips(1515));
 constexpr QSize kClientSize(302, 115);
 constexpr qreal kLabel1PointSize = 12;
 
+// Qt's frame on Wayland gives every window minimise and maximise buttons; this window draws
+// its own caption there instead.
+bool drawsOwnCaption() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 Form4::Form4(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent, drawsOwnCaption() ? Qt::Tool | Qt::FramelessWindowHint
+                                        : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowCloseButtonHint),
+      m_ownCaption(drawsOwnCaption()) {
     installAccessibleRoles();
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window would not keep the program alive; this one must, as the program ends only
@@ -41,21 +52,33 @@ Form4::Form4(QWidget* parent)
     setWindowIcon(resources::programIcon().windowIcon());
     setFont(windowFont());
     move(kWindowPosition);
-    setFixedSize(kClientSize);
+    if (m_ownCaption) {
+        new ToolCaption(this);
+    }
+    setFixedSize(kClientSize + QSize(0, clientOrigin().y()));
+    if (auto* caption = findChild<ToolCaption*>()) {
+        caption->resize(width(), ToolCaption::kHeight);
+    }
     createControls();
     connectEvents();
 }
 
+QPoint Form4::clientOrigin() const {
+    return QPoint(0, m_ownCaption ? ToolCaption::kHeight : 0);
+}
+
 void Form4::createControls() {
-    buildControls(*this, kForm4Controls,
-                  [](const ControlSpec& spec, QWidget* container) -> QWidget* {
-                      if (spec.kind == ControlKind::PushButton) {
-                          return new QPushButton(container);
-                      }
-                      auto* label = new QLabel(container);
-                      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                      return label;
-                  });
+    buildControls(
+        *this, kForm4Controls,
+        [](const ControlSpec& spec, QWidget* container) -> QWidget* {
+            if (spec.kind == ControlKind::PushButton) {
+                return new QPushButton(container);
+            }
+            auto* label = new QLabel(container);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        },
+        clientOrigin());
     m_Image1 = findChild<QLabel*>(QStringLiteral("Image1"));
     m_Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
     m_Command1 = findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -80,6 +103,16 @@ void Form4::showEvent(QShowEvent* event) {
         keepOffTaskBar(windowHandle());
     }
     QWidget::showEvent(event);
+}
+
+void Form4::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_ownCaption) {
+        // With no frame from the compositor, a thin line keeps the box apart from what is behind.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void Form4::Command1_Click() {

@@ -61,8 +61,10 @@ inline QString shownCaption(QWidget* control) {
 
 /// The row's widget in `window`, as it stands: a child of its container, of its kind, visible,
 /// at its place, showing its caption, with the accessible name and description the row gives
-/// (the caption is the name where the row gives none).
-inline void verifyControl(QWidget& window, const windows::ControlSpec& spec) {
+/// (the caption is the name where the row gives none). The window's client area starts at
+/// `clientOrigin`.
+inline void verifyControl(QWidget& window, const windows::ControlSpec& spec,
+                          QPoint clientOrigin = QPoint(0, 0)) {
     auto* control = window.findChild<QWidget*>(QString::fromLatin1(spec.name));
     QVERIFY2(control != nullptr, spec.name);
     QVERIFY2(control->inherits(widgetClass(spec.kind)), control->metaObject()->className());
@@ -70,7 +72,8 @@ inline void verifyControl(QWidget& window, const windows::ControlSpec& spec) {
         spec.container != nullptr ? QString::fromLatin1(spec.container) : window.objectName();
     QCOMPARE(control->parentWidget()->objectName(), container);
     QVERIFY(control->isVisible());
-    QCOMPARE(control->geometry(), spec.rect());
+    QCOMPARE(control->geometry(),
+             spec.container != nullptr ? spec.rect() : spec.rect().translated(clientOrigin));
     QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
     QVERIFY(window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())));
     QCOMPARE(control->focusPolicy() != Qt::NoFocus, windows::takesFocus(spec.kind));

@@ -32,6 +32,7 @@
 #include "windows/form4.h"
 #include "windows/japanese_font.h"
 #include "windows/qt_translation.h"
+#include "windows/tool_caption.h"
 
 using form1_test::MessageBoxAnswerer;
 using testing_support::TempFolder;
@@ -366,12 +367,28 @@ void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {
     const Qt::WindowFlags flags = window->flags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // What the X11 desktop's task bar and pager read.
         QTRY_VERIFY(x11_window_state::states(window).contains("_NET_WM_STATE_SKIP_TASKBAR"));
         QVERIFY(x11_window_state::states(window).contains("_NET_WM_STATE_SKIP_PAGER"));
+    }
+    if (window_activation::compositorGivesFocus()) {
+        // Qt's frame would bring minimise and maximise buttons: the box draws its own caption,
+        // whose one button closes it.
+        QVERIFY(flags & Qt::FramelessWindowHint);
+        auto* caption = form4->findChild<windows::ToolCaption*>();
+        QVERIFY(caption != nullptr);
+        QCOMPARE(caption->geometry(), QRect(0, 0, form4->width(), windows::ToolCaption::kHeight));
+        const QList<QAbstractButton*> buttons = caption->findChildren<QAbstractButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QPointer<QWidget> closed(form4);
+        QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        QTRY_VERIFY(closed.isNull());
+    } else {
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(form4->findChild<windows::ToolCaption*>() == nullptr);
+        QVERIFY(!(flags & Qt::FramelessWindowHint));
     }
 }
 

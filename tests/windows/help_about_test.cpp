@@ -161,7 +161,7 @@ void HelpAboutTest::form4Layout() {
     form4.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form4));
     QVERIFY(window_activation::activate(&form4));
-    control_table_check::verifyControl(form4, spec);
+    control_table_check::verifyControl(form4, spec, form4.clientOrigin());
     QWidget* widget = control(form4, spec.name);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!label->pixmap().isNull()) {
@@ -189,7 +189,8 @@ void HelpAboutTest::form4Window() {
     const Qt::WindowFlags flags = form4.windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    // The close box is the frame's, or on Wayland the caption's the box draws itself.
+    QVERIFY((flags & Qt::WindowCloseButtonHint) || (flags & Qt::FramelessWindowHint));
     QVERIFY(form4.testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(form4.testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(form4.minimumSize(), form4.maximumSize());
