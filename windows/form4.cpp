@@ -3,8 +3,8 @@
 
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
