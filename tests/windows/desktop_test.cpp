@@ -35,6 +35,7 @@
 #include "windows/tool_caption.h"
 
 using form1_test::MessageBoxAnswerer;
+using form1_test::theOpenWindow;
 using testing_support::TempFolder;
 
 namespace {
@@ -45,20 +46,6 @@ QStringList entries(const browser::FileList& file1) {
         names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
     }
     return names;
-}
-
-/// The one open top-level window named `name`, or null.
-QWidget* openWindow(const QString& name) {
-    QWidget* found = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            if (found != nullptr) {
-                return nullptr;
-            }
-            found = window;
-        }
-    }
-    return found;
 }
 
 /// Sends what an input method sends while the user composes `preedit` in `box`.
@@ -305,7 +292,7 @@ void DesktopTest::smileyIsAButtonForScreenReaders() {
     QVERIFY(actions != nullptr);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(openWindow(QStringLiteral("Form4")) != nullptr);
+    QVERIFY(theOpenWindow(QStringLiteral("Form4")) != nullptr);
 }
 
 void DesktopTest::keys_data() {
@@ -330,8 +317,8 @@ void DesktopTest::keys() {
     QWidget* control = find(qPrintable(focus));
     control->setFocus();
     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-    QTRY_VERIFY(openWindow(opens) != nullptr);
-    QWidget* window = openWindow(opens);
+    QTRY_VERIFY(theOpenWindow(opens) != nullptr);
+    QWidget* window = theOpenWindow(opens);
     QTRY_VERIFY(window_activation::isInFront(window));
 
     // Escape closes either of them.
@@ -359,7 +346,7 @@ void DesktopTest::keysAreShownInTheirTooltips() {
 
 void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {
     QTest::mouseClick(find("Image1"), Qt::LeftButton);
-    QWidget* form4 = openWindow(QStringLiteral("Form4"));
+    QWidget* form4 = theOpenWindow(QStringLiteral("Form4"));
     QVERIFY(form4 != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(form4));
     QWindow* window = form4->windowHandle();
@@ -394,7 +381,7 @@ void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {
 
 void DesktopTest::helpWindowComesBackFromMinimised() {
     QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton);
-    QPointer<QWidget> form2 = openWindow(QStringLiteral("Form2"));
+    QPointer<QWidget> form2 = theOpenWindow(QStringLiteral("Form2"));
     QVERIFY(form2 != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     form2->showMinimized();
@@ -402,7 +389,7 @@ void DesktopTest::helpWindowComesBackFromMinimised() {
     QVERIFY(window_activation::activate(m_form.get()));
 
     QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton);
-    QCOMPARE(openWindow(QStringLiteral("Form2")), form2.data());
+    QCOMPARE(theOpenWindow(QStringLiteral("Form2")), form2.data());
     QVERIFY(!form2->isMinimized());
     QTRY_VERIFY(window_activation::isInFront(form2));
 }

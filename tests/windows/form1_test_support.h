@@ -14,6 +14,23 @@
 
 namespace form1_test {
 
+/// The open top-level windows named `name`.
+inline QList<QWidget*> openWindows(const QString& name) {
+    QList<QWidget*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            found << window;
+        }
+    }
+    return found;
+}
+
+/// The one open window named `name`, or null when there is none or more than one.
+inline QWidget* theOpenWindow(const QString& name) {
+    const QList<QWidget*> found = openWindows(name);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
 /// What a message box showed the user.
 struct SeenMessage {
     QString text;

@@ -21,26 +21,11 @@
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
+using form1_test::openWindows;
+using form1_test::theOpenWindow;
 using testing_support::TempFolder;
 
 namespace {
-
-/// The open top-level windows named `name`.
-QList<QWidget*> openWindows(const QString& name) {
-    QList<QWidget*> found;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            found << window;
-        }
-    }
-    return found;
-}
-
-/// The one open window named `name`, or null when there is none or more than one.
-QWidget* theOpenWindow(const QString& name) {
-    const QList<QWidget*> found = openWindows(name);
-    return found.size() == 1 ? found.front() : nullptr;
-}
 
 /// What a user has put into the main window.
 struct Inputs {
