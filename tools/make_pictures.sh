@@ -8,9 +8,11 @@
 #   - both of them again at twice the size ("NAME@2x.png"), for screens of twice the density;
 #   - every hand-drawn icon again at 64 pixels ("NAME@2x.png"), for screens of twice the density,
 #     and the window icons (the elephant and the red book) at 128 and 256 pixels as well, for the
-#     desktop's icon theme and task switchers: all drawn as shapes after the XPM originals.
-# The 32 x 32 icons are XPM text in resources/icons/ and are edited by hand; when one changes, its
-# drawing in tools/picture_maker/ must follow it.
+#     desktop's icon theme and task switchers, and the elephant at the theme's 22, 24 and 48: all
+#     drawn as shapes after the XPM originals.
+# The 32 x 32 icons (and the elephant's 16 x 16) are XPM text in resources/icons/ and are edited
+# by hand, as is its SVG; when the elephant changes, its drawing in tools/picture_maker/ and
+# elephant.svg must follow it.
 #
 #   tools/make_pictures.sh [BUILD_FOLDER]      (default: build-pictures)
 set -euo pipefail
@@ -34,6 +36,9 @@ for name in elephant red_book; do
     for size in 128 256; do
         "$maker" icon "$name" "$size" "$icons/${name}_$size.png"
     done
+done
+for size in 22 24 48; do
+    "$maker" icon elephant "$size" "$icons/elephant_$size.png"
 done
 
 # The main window as a user leaves it just before pressing Execute: a folder of photos in a

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ cmake ninja-build pkg-config
+    g++ clang cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     # tests and benchmarks
     libgtest-dev
@@ -25,7 +25,9 @@ packages=(
     # benchmark peers
     rename coreutils
     # packaging
-    dpkg-dev file appstream desktop-file-utils
+    dpkg-dev file appstream desktop-file-utils lintian
+    # the command line's tests watch which folder the program reads
+    inotify-tools
 )
 
 missing=()
