@@ -14,8 +14,12 @@ packages=(
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
     xvfb xauth
-    # the start-up benchmark watches the X display for the first window
+    # the About box's X11 window state; the start-up benchmark watches the X display
     libxcb1-dev
+    # Qt's own Japanese texts
+    qt6-translations-l10n
+    # window tests under a headless Wayland compositor as well
+    weston qt6-wayland
     # fault tests: file systems made for real, a FUSE mount that can be killed
     e2fsprogs xfsprogs bindfs util-linux mount
     # benchmark peers
