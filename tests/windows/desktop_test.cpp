@@ -34,19 +34,13 @@
 #include "windows/qt_translation.h"
 #include "windows/tool_caption.h"
 
+using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
+using form1_test::selectedCount;
 using form1_test::theOpenWindow;
 using testing_support::TempFolder;
 
 namespace {
-
-QStringList entries(const browser::FileList& file1) {
-    QStringList names;
-    for (int row = 0; row < file1.count(); ++row) {
-        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
-    }
-    return names;
-}
 
 /// Sends what an input method sends while the user composes `preedit` in `box`.
 void compose(QWidget* box, const QString& preedit) {

@@ -21,28 +21,14 @@
 #include "windows/form1_layout.h"
 #include "windows/japanese_font.h"
 
+using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
+using form1_test::selectedCount;
 using testing_support::TempFolder;
 
 namespace {
 
 const QString kErrorTitle = QStringLiteral("エラーメッセージ");
-
-QStringList entries(const browser::FileList& file1) {
-    QStringList names;
-    for (int row = 0; row < file1.count(); ++row) {
-        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
-    }
-    return names;
-}
-
-int selectedCount(const browser::FileList& file1) {
-    int count = 0;
-    for (int row = 0; row < file1.count(); ++row) {
-        count += file1.isSelected(row) ? 1 : 0;
-    }
-    return count;
-}
 
 /// Clicks the entry `name` of the file list, with Ctrl or Shift as the user holds them.
 bool clickEntry(browser::FileList& file1, const QString& name,

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the main window's tests share: a hand that answers the next modal message box the way a
-// user would, noting what it showed.
+// What the main window's tests share: the file list's names and selection as a user reads them,
+// the open windows, and a hand that answers the next modal message box the way a user would,
+// noting what it showed.
 
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -12,7 +15,27 @@
 #include <QTest>
 #include <QTimer>
 
+#include "browser/file_list.h"
+
 namespace form1_test {
+
+/// The names the file list shows, top to bottom, decoded as the list shows them.
+inline QStringList entries(const browser::FileList& file1) {
+    QStringList names;
+    for (int row = 0; row < file1.count(); ++row) {
+        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
+    }
+    return names;
+}
+
+/// How many entries of the file list are selected.
+inline int selectedCount(const browser::FileList& file1) {
+    int count = 0;
+    for (int row = 0; row < file1.count(); ++row) {
+        count += file1.isSelected(row) ? 1 : 0;
+    }
+    return count;
+}
 
 /// The open top-level windows named `name`.
 inline QList<QWidget*> openWindows(const QString& name) {

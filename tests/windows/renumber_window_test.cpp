@@ -16,7 +16,9 @@
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
+using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
+using form1_test::selectedCount;
 using testing_support::TempFolder;
 
 namespace {
@@ -30,22 +32,6 @@ QStringList photos(const QString& prefix, int first, int count, const QList<int>
         }
     }
     return names;
-}
-
-QStringList entries(const browser::FileList& file1) {
-    QStringList names;
-    for (int row = 0; row < file1.count(); ++row) {
-        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
-    }
-    return names;
-}
-
-int selectedCount(const browser::FileList& file1) {
-    int count = 0;
-    for (int row = 0; row < file1.count(); ++row) {
-        count += file1.isSelected(row) ? 1 : 0;
-    }
-    return count;
 }
 
 // Replaces a box's text as a user does: selects all and types over it, Japanese text committed
