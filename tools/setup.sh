@@ -14,8 +14,13 @@ packages=(
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
     xvfb xauth
-    # the start-up benchmark watches the X display for the first window and its paint
+    # the About box's X11 window state; the start-up benchmark watches the X display for the
+    # first window and its paint
     libxcb1-dev libxcb-damage0-dev
+    # Qt's own Japanese texts
+    qt6-translations-l10n
+    # window tests under a headless Wayland compositor as well
+    weston qt6-wayland
     # fault tests: file systems made for real, a FUSE mount that can be killed, FAT and exFAT
     # through FUSE, sshfs against an sshd on the loopback device
     e2fsprogs xfsprogs btrfs-progs bindfs util-linux mount

@@ -11,7 +11,7 @@
 
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "windows/form1_busy_cursor.h"
+#include "windows/busy_cursor.h"
 #include "windows/input_blocker.h"
 #include "windows/pass_progress_window.h"
 #include "windows/pass_snapshot.h"

@@ -5,7 +5,7 @@
 #include "windows/form1.h"
 #include "windows/group_box_frame_style.h"
 #include "windows/japanese_font.h"
-#include "windows/session_bus_prefetch.h"
+#include "windows/qt_translation.h"
 
 int main(int argc, char* argv[]) {
     if (const auto status = windows::command_line::answerInformationRequest(argc, argv)) {
@@ -16,10 +16,10 @@ int main(int argc, char* argv[]) {
     if (!folder) {
         return windows::command_line::kUsageError;
     }
-    const windows::SessionBusPrefetch sessionBus;
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
     windows::installJapaneseFontSubstitutes();
+    windows::installQtJapaneseTranslation();
     windows::useGroupBoxFrameStyle();
     windows::Form1 form1(*folder);
     // Every window without an icon of its own, the message boxes too, shows the program's: the

@@ -63,17 +63,7 @@ struct PassFolder {
 // How many calls of the file operations the whole pass makes over such a folder.
 long callsOfWholePass(Mode mode, int files) {
     PassFolder whole(mode, files);
-    faults::PassRunnerProcess runner(whole.folder.path(), whole.inputs.keep, "count");
-    std::string line = runner.readLine();
-    while (line == "start" || line == "done") {
-        line = runner.readLine();
-    }
-    EXPECT_EQ(runner.readLine(), "finished");
-    if (line.rfind("calls ", 0) != 0) {
-        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
-        return 0;
-    }
-    return std::stol(line.substr(6));
+    return faults::PassRunnerProcess(whole.folder.path(), whole.inputs.keep, "count").readCalls();
 }
 
 void killAtManyPoints(Mode mode, int files) {
@@ -83,18 +73,11 @@ void killAtManyPoints(Mode mode, int files) {
     std::set<std::string> stoppedBefore;
     for (int point = 0; point < kKillPoints; ++point) {
         PassFolder pass(mode, files);
-        // One call in each of kKillPoints equal stretches of the pass, at a different place in
-        // each, so that the kills do not all fall on the same step of a file.
-        const long stretch = calls / kKillPoints;
-        const long call = 1 + point * stretch + (point * 7) % stretch;
+        const long call = faults::killPoint(calls, point, kKillPoints);
         faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keep,
                                          std::to_string(call));
-        ASSERT_EQ(runner.readLine(), "start");
         int done = 0;
-        std::string line = runner.readLine();
-        for (; line == "done"; line = runner.readLine()) {
-            ++done;
-        }
+        const std::string line = runner.readToStop(done);
         SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls) +
                      ", " + line + ", after " + std::to_string(done) + " files");
         ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;

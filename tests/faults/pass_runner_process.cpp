@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace faults {
@@ -51,6 +53,31 @@ std::string PassRunnerProcess::readLine() {
     char c = 0;
     while (::read(m_out, &c, 1) == 1 && c != '\n') {
         line += c;
+    }
+    return line;
+}
+
+long PassRunnerProcess::readCalls() {
+    std::string line = readLine();
+    while (line == "start" || line == "done") {
+        line = readLine();
+    }
+    EXPECT_EQ(readLine(), "finished");
+    if (line.rfind("calls ", 0) != 0) {
+        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
+        return 0;
+    }
+    return std::stol(line.substr(6));
+}
+
+std::string PassRunnerProcess::readToStop(int& done) {
+    done = 0;
+    std::string line = readLine();
+    if (line != "start") {
+        return line;
+    }
+    for (line = readLine(); line == "done"; line = readLine()) {
+        ++done;
     }
     return line;
 }

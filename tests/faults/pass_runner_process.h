@@ -24,6 +24,12 @@ public:
 
     /// The next line the pass writes; empty once it has ended.
     std::string readLine();
+    /// For a "count" run: reads it to its end and returns the number of calls the whole pass
+    /// made, or 0 with a test failure when it did not say or did not finish.
+    long readCalls();
+    /// For a run that stops before a call: reads its "start" and its "done" lines, counting the
+    /// latter in `done`, and returns the line after them ("stop NAME" once it has stopped).
+    std::string readToStop(int& done);
     /// Kills the pass; true when it was still running.
     bool kill();
 
@@ -31,5 +37,13 @@ private:
     pid_t m_pid = 0;
     int m_out = -1;
 };
+
+/// The call to stop before for kill point `point` of `points` over a pass of `calls` calls: one
+/// in each of `points` equal stretches of the pass, at a different place in each, so that the
+/// kills do not all fall on the same step of a file.
+inline long killPoint(long calls, int point, int points) {
+    const long stretch = calls / points;
+    return 1 + point * stretch + (point * 7) % stretch;
+}
 
 }  // namespace faults

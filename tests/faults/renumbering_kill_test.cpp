@@ -107,17 +107,7 @@ struct RenumberingFolder {
 // How many calls of the file operations the whole renumbering makes.
 long callsOfWholePass(const Renumbering& r) {
     RenumberingFolder whole(r);
-    faults::PassRunnerProcess runner(whole.folder.path(), false, "count", r.start);
-    std::string line = runner.readLine();
-    while (line == "start" || line == "done") {
-        line = runner.readLine();
-    }
-    EXPECT_EQ(runner.readLine(), "finished");
-    if (line.rfind("calls ", 0) != 0) {
-        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
-        return 0;
-    }
-    return std::stol(line.substr(6));
+    return faults::PassRunnerProcess(whole.folder.path(), false, "count", r.start).readCalls();
 }
 
 void killAtManyPoints(const Renumbering& r) {
@@ -127,18 +117,14 @@ void killAtManyPoints(const Renumbering& r) {
     int parked = 0;
     for (int point = 0; point < kKillPoints; ++point) {
         RenumberingFolder pass(r);
-        // One call in each of kKillPoints equal stretches of the pass, at a different place in
-        // each; pass_runner stops right before it and is killed there.
-        const long stretch = calls / kKillPoints;
-        const long call = 1 + point * stretch + (point * 7) % stretch;
+        // pass_runner stops right before this call and is killed there.
+        const long call = faults::killPoint(calls, point, kKillPoints);
         faults::PassRunnerProcess runner(pass.folder.path(), false, std::to_string(call), r.start);
-        ASSERT_EQ(runner.readLine(), "start");
-        std::string line = runner.readLine();
-        while (line == "done") {
-            line = runner.readLine();
-        }
+        int done = 0;
+        const std::string line = runner.readToStop(done);
         SCOPED_TRACE(std::string(r.what) + ", killed at call " + std::to_string(call) + " of " +
-                     std::to_string(calls) + ", " + line);
+                     std::to_string(calls) + ", " + line + ", after " + std::to_string(done) +
+                     " changes");
         ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
         interrupted += runner.kill() ? 1 : 0;
 

@@ -10,12 +10,15 @@
 #include <QtTest>
 
 #include "browser/file_list.h"
+#include "engine/rename_plan.h"
 #include "temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
+using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
+using form1_test::selectedCount;
 using testing_support::TempFolder;
 
 namespace {
@@ -29,22 +32,6 @@ QStringList photos(const QString& prefix, int first, int count, const QList<int>
         }
     }
     return names;
-}
-
-QStringList entries(const browser::FileList& file1) {
-    QStringList names;
-    for (int row = 0; row < file1.count(); ++row) {
-        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
-    }
-    return names;
-}
-
-int selectedCount(const browser::FileList& file1) {
-    int count = 0;
-    for (int row = 0; row < file1.count(); ++row) {
-        count += file1.isSelected(row) ? 1 : 0;
-    }
-    return count;
 }
 
 // Replaces a box's text as a user does: selects all and types over it, Japanese text committed
@@ -70,6 +57,7 @@ private slots:
     void initTestCase() { windows::installJapaneseFontSubstitutes(); }
     void numberedPhotosAreNumberedAgainInPlace_data();
     void numberedPhotosAreNumberedAgainInPlace();
+    void aPhotoLeftUnderItsTemporaryNameIsListed();
 };
 
 void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace_data() {
@@ -131,6 +119,21 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
         expected[renamed[k].toStdString()] = "photo " + photos[k].toStdString();
     }
     QVERIFY(folder.contents() == expected);
+}
+
+// What a stop in the middle of a swap leaves (10.jpg moved aside, 9.jpg already under 10.jpg)
+// is in plain sight: the list shows the photo under its temporary name, with the photos' type.
+void RenumberWindowTest::aPhotoLeftUnderItsTemporaryNameIsListed() {
+    const std::string parked = engine::kTemporaryPrefix + std::string("10.jpg");
+    const TempFolder folder({{"10.jpg", "photo 9.jpg"}, {parked, "photo 10.jpg"}});
+    windows::Form1 form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* file1 = form.findChild<browser::FileList*>("File1");
+
+    typeOver(form.findChild<QComboBox*>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+
+    QCOMPARE(entries(*file1), QStringList({"10.jpg", QString::fromStdString(parked)}));
 }
 
 QTEST_MAIN(RenumberWindowTest)
