@@ -49,15 +49,16 @@ Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int 
     return outcome;
 }
 
+// Four photos, all selected, to be numbered n1.jpg onwards.
 ListInputs fourPhotos(MemoryFileOperations& files, bool keep) {
     ListInputs inputs;
     inputs.folder = files.folder();
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-        files.write(name, name);
-        inputs.names.push_back(name);
+    inputs.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (const std::string& name : inputs.names) {
+        files.write(name, "photo " + name);
     }
     inputs.selectAll();
-    inputs.before = "n";
+    inputs.before = std::string(1, 'n');
     inputs.keep = keep;
     return inputs;
 }
@@ -80,7 +81,10 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         Contents expected = before;
         for (int i = 0; i < done; ++i) {
             const std::string& old = inputs.names[static_cast<std::size_t>(i)];
-            expected["n" + std::to_string(i + 1) + ".jpg"] = before.at(old);
+            std::string renamed = std::to_string(i + 1);
+            renamed.insert(0, 1, 'n');
+            renamed += ".jpg";
+            expected[renamed] = before.at(old);
             if (!c.keep) {
                 expected.erase(old);
             }

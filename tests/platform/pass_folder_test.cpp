@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/pass.h"
@@ -24,11 +25,13 @@ int descriptorsOn(const std::string& folder) {
     int count = 0;
     DIR* fds = ::opendir("/proc/self/fd");
     while (const dirent* entry = ::readdir(fds)) {
+        char link[300];
         char target[4096];
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == folder) {
-            ++count;
+        std::snprintf(link, sizeof link, "/proc/self/fd/%s", entry->d_name);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n > 0) {
+            target[n] = '\0';
+            count += folder == target ? 1 : 0;
         }
     }
     ::closedir(fds);
@@ -81,7 +84,7 @@ TEST(PassFolder, NoPassLeavesItOpen) {
             inputs.names.push_back(name);
         }
         inputs.selectAll();
-        inputs.before = "n";
+        inputs.before.push_back('n');
         inputs.after = c.after;
         platform::PosixFileOperations files;
         MessageLog log;
