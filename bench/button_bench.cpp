@@ -269,8 +269,8 @@ void moved(const Settings& settings, int count, bool withEveryPeer) {
 // on: the pass has to free every name before it gives it again. mmv's patterns cannot add one
 // to a number, so it renames the same files to names not taken; the floor renames highest first.
 void renumber(const Settings& settings) {
-    const int count = kManyFiles;
-    const Side button{"the button", [count](const ScratchFolder& folder) {
+    constexpr int count = kManyFiles;
+    const Side button{"the button", [](const ScratchFolder& folder) {
                           const std::string source = folder.makeSubfolder("src");
                           makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
                           const double seconds =
@@ -281,22 +281,22 @@ void renumber(const Settings& settings) {
                           }
                           return seconds;
                       }};
-    const Side mmv{
-        "mmv -r -p 'n*.dat' 'm#1.dat' (free names)", [count](const ScratchFolder& folder) {
-            const std::string source = folder.makeSubfolder("src");
-            makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
-            const double seconds = bench::timeShell(source, "mmv -r -p 'n*.dat' 'm#1.dat'");
-            expectCount(source, "m", count);
-            return seconds;
-        }};
-    const Side loop{
-        "renameat2 loop, highest first (the floor)", [count](const ScratchFolder& folder) {
-            const std::string source = folder.makeSubfolder("src");
-            makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
-            const double seconds = renameLoop(source, count, "n", kFirstNumber - 1, "n", 1);
-            expectCount(source, "n", count);
-            return seconds;
-        }};
+    const Side mmv{"mmv -r -p 'n*.dat' 'm#1.dat' (free names)", [](const ScratchFolder& folder) {
+                       const std::string source = folder.makeSubfolder("src");
+                       makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
+                       const double seconds =
+                           bench::timeShell(source, "mmv -r -p 'n*.dat' 'm#1.dat'");
+                       expectCount(source, "m", count);
+                       return seconds;
+                   }};
+    const Side loop{"renameat2 loop, highest first (the floor)", [](const ScratchFolder& folder) {
+                        const std::string source = folder.makeSubfolder("src");
+                        makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
+                        const double seconds =
+                            renameLoop(source, count, "n", kFirstNumber - 1, "n", 1);
+                        expectCount(source, "n", count);
+                        return seconds;
+                    }};
     const std::vector<Side> sides{button, mmv, loop};
     printRatios("10000 renumbered in place, one up, keep not ticked", sides,
                 medians(settings, sides), {1.0, 0});
