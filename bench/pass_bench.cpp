@@ -2,7 +2,7 @@
 // How fast the renaming pass numbers files, against the programs a user would otherwise run on
 // the same files, measured side by side in one run on one file system:
 //
-//   pass_bench [folder] [runs] [small|large|literal|memory ...]
+//   pass_bench [folder] [runs] [small|renumber|large|literal|memory ...]
 //
 // (under /tmp, 5 runs of each side and every case unless told).
 //
@@ -166,6 +166,86 @@ void manySmallFilesMoved(const Settings& settings) {
     printRow("pass, keep not ticked", m[0], "renameat2 loop (the floor)", m[2], nullptr, 0);
 }
 
+// "n0000.dat" … "n9999.dat": four digits each, so that the file list's order is the numbers'.
+std::string renumberedName(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%04d.dat", number);
+    return name;
+}
+
+std::string numberedSources(const ScratchFolder& folder) {
+    const std::string source = folder.makeSubfolder("src");
+    bench::writeFiles(source, kManyFiles, kSmallFile);
+    for (int number = 0; number < kManyFiles; ++number) {
+        const std::string from = source + "/" + bench::sourceName(number + 1);
+        const std::string to = source + "/" + renumberedName(number);
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            throw std::runtime_error("cannot name " + to);
+        }
+    }
+    bench::flushFileSystem(source);
+    return source;
+}
+
+// Every one of 10,000 numbered files a number up (n0000.dat to n0001.dat … n9999.dat to
+// n10000.dat), keep not ticked: each new name is the old name of the next file, so the renames
+// must run from the top down.
+void renumberInPlace(const Settings& settings) {
+    auto expectRenumbered = [](const std::string& source) {
+        expectCount(source, "n", kManyFiles);
+        for (const char* name : {"n10000.dat", "n0001.dat"}) {
+            if (::access((source + "/" + name).c_str(), F_OK) != 0) {
+                throw std::runtime_error(source + ": no " + name + " after the renumbering");
+            }
+        }
+        if (::access((source + "/n0000.dat").c_str(), F_OK) == 0) {
+            throw std::runtime_error(source + ": n0000.dat is still there");
+        }
+    };
+    std::vector<std::string> names;
+    for (int number = 0; number < kManyFiles; ++number) {
+        names.push_back(renumberedName(number));
+    }
+    const Side pass = [&](const ScratchFolder& folder) {
+        const std::string source = numberedSources(folder);
+        const double seconds = bench::PassRequest(source, names, "0001", false).run();
+        expectRenumbered(source);
+        return seconds;
+    };
+    // rename takes the names in the order it is given them and will not rename onto a name that
+    // exists, so it is given them from the top down (`ls -r`, whose sorting is timed with it).
+    const Side rename = [&](const ScratchFolder& folder) {
+        const std::string source = numberedSources(folder);
+        const double seconds =
+            bench::timeShell(source, "ls -r | rename 's/^n(\\d+)/sprintf(\"n%04d\", $1 + 1)/e'");
+        expectRenumbered(source);
+        return seconds;
+    };
+    // The floor: the renames alone, in an order worked out before the clock starts.
+    const Side renameLoop = [&](const ScratchFolder& folder) {
+        const std::string source = numberedSources(folder);
+        std::vector<std::string> to;
+        for (int number = 1; number <= kManyFiles; ++number) {
+            to.push_back(renumberedName(number));
+        }
+        const double seconds = bench::timeCall([&] {
+            const int dirFd = ::open(source.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            for (std::size_t i = names.size(); i-- > 0;) {
+                if (::renameat2(dirFd, names[i].c_str(), dirFd, to[i].c_str(), RENAME_NOREPLACE) !=
+                    0) {
+                    throw std::runtime_error("renameat2 failed");
+                }
+            }
+            ::close(dirFd);
+        });
+        expectRenumbered(source);
+        return seconds;
+    };
+    const std::vector<double> m = medians(settings, {pass, rename, renameLoop});
+    printRow("renumber, each name one up", m[0], "ls -r | rename (its order)", m[1], "<=", 1.0);
+    printRow("renumber, each name one up", m[0], "renameat2 loop (the floor)", m[2], nullptr, 0);
+}
+
 void oneLargeFile(const Settings& settings) {
     const ScratchFolder folder(settings.base);
     const std::string source = freshSources(folder, 1, kLargeFile);
@@ -312,6 +392,10 @@ int main(int argc, char** argv) {
             std::printf("10,000 files of 4 KiB:\n");
             manySmallFilesKept(settings);
             manySmallFilesMoved(settings);
+        }
+        if (wanted("renumber")) {
+            std::printf("10,000 numbered files of 4 KiB numbered again, each one up:\n");
+            renumberInPlace(settings);
         }
         if (wanted("large")) {
             std::printf("One file of 1 GiB:\n");

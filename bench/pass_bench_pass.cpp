@@ -6,47 +6,11 @@
 #include <utility>
 
 #include "bench/pass_bench_support.h"
-#include "engine/messages.h"
 #include "engine/pass.h"
+#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
 
 namespace bench {
-
-namespace {
-
-// The file list and the name boxes of the main window, every entry selected.
-class AllSelected : public engine::PassInputs {
-public:
-    AllSelected(const std::string& folder, const std::vector<std::string>& names, bool keep)
-        : m_folder(folder), m_names(names), m_keep(keep) {}
-
-    int entryCount() const override { return static_cast<int>(m_names.size()); }
-    std::string entryName(int index) const override {
-        return m_names.at(static_cast<std::size_t>(index));
-    }
-    bool entrySelected(int) const override { return true; }
-    std::string folderPath() const override { return m_folder; }
-    std::string startText() const override { return "1"; }
-    std::string textBefore() const override { return "n"; }
-    std::string textAfter() const override { return ""; }
-    std::string extension() const override { return "dat"; }
-    bool keepOldFiles() const override { return m_keep; }
-
-private:
-    const std::string& m_folder;
-    const std::vector<std::string>& m_names;
-    bool m_keep;
-};
-
-class LastMessage : public engine::MessageSink {
-public:
-    std::string text;
-    void showMessage(const std::string& shown, const std::string&, engine::MessageStyle) override {
-        text = shown;
-    }
-};
-
-}  // namespace
 
 PassRequest::PassRequest(std::string folder, int count, bool keepOldFiles)
     : m_folder(std::move(folder)), m_keepOldFiles(keepOldFiles) {
@@ -56,15 +20,34 @@ PassRequest::PassRequest(std::string folder, int count, bool keepOldFiles)
     }
 }
 
+PassRequest::PassRequest(std::string folder, std::vector<std::string> names, std::string startText,
+                         bool keepOldFiles)
+    : m_folder(std::move(folder)),
+      m_names(std::move(names)),
+      m_startText(std::move(startText)),
+      m_keepOldFiles(keepOldFiles) {}
+
 double PassRequest::run() const {
-    const AllSelected inputs(m_folder, m_names, m_keepOldFiles);
-    LastMessage messages;
+    testing_support::ListInputs inputs;
+    inputs.folder = m_folder;
+    inputs.names = m_names;
+    inputs.selectAll();
+    inputs.start = m_startText;
+    // Moved in, not assigned from a literal, which GCC 12 at -O3 takes for an overlapping copy.
+    inputs.before = std::string("n");
+    inputs.ext = std::string("dat");
+    inputs.keep = m_keepOldFiles;
+    testing_support::MessageLog messages;
     const double seconds = timeCall([&] {
         platform::PosixFileOperations files;
         engine::runPass(inputs, files, messages, [] {});
     });
-    if (messages.text != engine::messages::kFinished) {
-        throw std::runtime_error("the pass did not finish in " + m_folder + ": " + messages.text);
+    if (messages.shown != std::vector<testing_support::Shown>{testing_support::kFinished}) {
+        std::string why = "the pass did not finish in " + m_folder;
+        for (const testing_support::Shown& shown : messages.shown) {
+            why += ": " + shown.text;
+        }
+        throw std::runtime_error(why);
     }
     return seconds;
 }

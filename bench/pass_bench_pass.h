@@ -14,6 +14,10 @@ namespace bench {
 class PassRequest {
 public:
     PassRequest(std::string folder, int count, bool keepOldFiles);
+    /// A request to number `names` of `folder`, in that order, from `startText` with the same
+    /// text before ("n") and extension ("dat").
+    PassRequest(std::string folder, std::vector<std::string> names, std::string startText,
+                bool keepOldFiles);
 
     /// Runs the pass once with a fresh PosixFileOperations and returns its wall time in
     /// seconds. Throws std::runtime_error unless the pass showed its completion message.
@@ -22,6 +26,7 @@ public:
 private:
     std::string m_folder;
     std::vector<std::string> m_names;
+    std::string m_startText = "1";
     bool m_keepOldFiles;
 };
 

@@ -5,10 +5,11 @@
 
 namespace engine {
 
-/// The file system's copy and delete, as the renaming pass uses them. Every name is a single
-/// file name (raw bytes) inside `folder`, an absolute folder path; nothing is ever created or
-/// removed in another folder. Every failure throws PlatformError and leaves things as they were,
-/// except where a function says otherwise.
+/// The file system's copy and delete, as the renaming pass uses them, and the one question the
+/// pass asks before it touches anything. Every name is a single file name (raw bytes) inside
+/// `folder`, an absolute folder path; nothing is ever created or removed in another folder.
+/// Every failure throws PlatformError and leaves things as they were, except where a function
+/// says otherwise.
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
@@ -42,6 +43,13 @@ public:
     /// version there: kPathFileAccessError) leaves both names.
     virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
                                 const std::string& targetName) = 0;
+
+    /// Whether `name` exists in `folder` in any form (file, folder, link, broken link), as
+    /// copyFile would find it taken. A name that copyFile would refuse (empty, "." or "..",
+    /// '/' or NUL, too long for the file system) fails with kBadFileName. A folder that does
+    /// not exist fails with kPathNotFound or answers false (every change in it then fails with
+    /// kPathNotFound). Changes nothing.
+    virtual bool nameExists(const std::string& folder, const std::string& name) = 0;
 };
 
 }  // namespace engine

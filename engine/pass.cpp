@@ -4,8 +4,9 @@
 #include <exception>
 
 #include "engine/messages.h"
-#include "engine/number_text.h"
+#include "engine/plan_execution.h"
 #include "engine/platform_error.h"
+#include "engine/rename_plan.h"
 
 namespace engine {
 
@@ -15,65 +16,37 @@ void showError(MessageSink& messages, const char* text) {
     messages.showMessage(text, messages::kErrorTitle, MessageStyle::Warning);
 }
 
-int countSelected(const PassInputs& inputs) {
-    int selected = 0;
-    const int count = inputs.entryCount();
-    for (int index = 0; index < count; ++index) {
-        if (inputs.entrySelected(index)) {
-            ++selected;
-        }
-    }
-    return selected;
-}
-
 // The checks that end the pass before any file is touched; false when one of them spoke.
-bool inputIsComplete(const PassInputs& inputs, MessageSink& messages) {
-    if (countSelected(inputs) == 0) {
+bool requestIsComplete(const PassRequest& request, MessageSink& messages) {
+    if (request.selectedNames.empty()) {
         showError(messages, messages::kNoFileSelected);
         return false;
     }
-    if (inputs.startText().empty()) {
+    if (request.startText.empty()) {
         showError(messages, messages::kNoStartValue);
         return false;
     }
-    if (inputs.extension().empty()) {
+    if (request.parts.extension.empty()) {
         showError(messages, messages::kNoExtension);
         return false;
     }
     return true;
 }
 
-void numberOneFile(const PassInputs& inputs, engine::FileOperations& files, int index,
-                   RunningNumber number) {
-    const std::string folder = inputs.folderPath();
-    const std::string sourceName = inputs.entryName(index);
-    const std::string numberTextOfFile = numberText(number, textWidth(inputs.startText()));
-    const NameParts parts{inputs.textBefore(), inputs.textAfter(), inputs.extension()};
-    const std::string targetName = targetFileName(parts, numberTextOfFile);
-    if (inputs.keepOldFiles()) {
-        files.copyFile(folder, sourceName, targetName);
-    } else {
-        files.copyThenDelete(folder, sourceName, targetName);
-    }
-}
-
 }  // namespace
 
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList) {
-    // One handler for every step: a failure stops the pass where it is, and nothing is undone.
+    // One handler for every step: a failure stops the pass where it is.
     try {
-        if (!inputIsComplete(inputs, messages)) {
+        const PassRequest request = readRequest(inputs);
+        if (!requestIsComplete(request, messages)) {
             return;
         }
-        RunningNumber number = startValue(inputs.startText());
-        const int count = inputs.entryCount();
-        for (int index = 0; index < count; ++index) {
-            if (!inputs.entrySelected(index)) {
-                continue;
-            }
-            numberOneFile(inputs, files, index, number);
-            number = nextNumber(number);
+        const RenamePlan plan = makePlan(request, files);
+        carryOut(plan, files);
+        if (plan.endsInOverflow) {
+            throw PlatformError(kOverflow, "running number past 32767");
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);

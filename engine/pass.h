@@ -9,15 +9,18 @@
 
 namespace engine {
 
-/// The renaming pass behind the Execute button. Checks the input (no file selected, no start
-/// value, no extension, in that order), then gives every selected entry, top to bottom, its
-/// numbered name: copied under it when the old files are kept, else moved there. Ends with
-/// `refreshFileList` and the completion message.
+/// The renaming pass behind the Execute button. Reads the inputs once and checks them (no file
+/// selected, no start value, no extension, in that order), then works out every selected
+/// entry's numbered name, top to bottom, and the order of the file operations that gives them
+/// (see makePlan) before any file is touched: copied under it when the old files are kept, else
+/// moved there. Ends with `refreshFileList` and the completion message.
 ///
-/// Any failure on the way (a start value out of range, a copy or delete that fails, the number
-/// going past 32767, an input that cannot be read) stops the pass where it is: files already done
-/// stay done, later files are untouched, the device message or the general failure message is
-/// shown, and neither the refresh nor the completion message follows. Nothing escapes.
+/// A new name taken by anything the pass does not move away itself, or one that cannot be made,
+/// fails before any file is touched. A failure on the way (a copy or move that fails) stops the
+/// pass where it is (see carryOut): files already done stay done, later files are untouched.
+/// The running number going past 32767 fails once the files numbered up to it are done. Every
+/// failure shows the device message or the general failure message, and neither the refresh
+/// nor the completion message follows. Nothing escapes.
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList);
 

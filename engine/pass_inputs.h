@@ -5,8 +5,9 @@
 
 namespace engine {
 
-/// What the renaming pass reads from the main window. The pass asks for each value at the moment
-/// it needs it, so an implementation reads its controls afresh on every call. Any call may throw
+/// What the renaming pass reads from the main window. The pass reads every value once, before
+/// it touches any file (readRequest), since the window takes no input while it runs; an
+/// implementation may read its controls afresh on every call all the same. Any call may throw
 /// engine::PlatformError; the pass reports it like any other failure.
 class PassInputs {
 public:

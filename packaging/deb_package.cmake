@@ -16,16 +16,23 @@ running number, such as pic001.jpg, pic002.jpg and pic003.jpg, made of a
 chosen text before and after the number, a start value and an extension.
 The old files are kept unless the user asks for them to be removed.
 Its user interface is in Japanese.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zurario.org/")
-set(CPACK_STRIP_FILES ON)
+if(ZURARIO_WEB_ADDRESS)
+    set(CPACK_PACKAGE_HOMEPAGE_URL "${ZURARIO_WEB_ADDRESS}")
+endif()
+# Stripped as Debian's own packages are (dh_strip): CPack's plain strip would leave the
+# compiler's .comment and .note sections in.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/strip_package.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
-# A Wayland session runs the window natively with this plugin and through XWayland without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Any Japanese gothic face will do: the program falls back to the others it knows.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-japanese-gothic")
+# A Wayland session runs the window natively with this plugin and through XWayland without it;
+# Qt's own texts (its dialogs' buttons) are Japanese with its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The `package_source` target: the sources without the build folders and the history.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/attribute_copy.h"
 #include "platform/data_copy.h"
@@ -151,6 +152,33 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, const std::s
         m_observer->copyMade(sourceName);
     }
     deleteCopied(dirFd.get(), sourceName, copied);
+}
+
+bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
+    checkFileName(name, "look up: name");
+    checkPath(folder, "look up: the folder");
+    struct stat existing;
+    // A name every file system takes is looked up by its path alone, one call instead of
+    // opening the folder: the pass asks this for nearly every file. If the folder itself is
+    // missing that says "free", and the change that follows fails for want of the folder.
+    if (name.size() <= _POSIX_NAME_MAX) {
+        const std::string path = folder + "/" + name;
+        if (::fstatat(AT_FDCWD, path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            return true;
+        }
+        if (errno == ENOENT) {
+            return false;
+        }
+    }
+    const UniqueFd dirFd = openFolder(folder);
+    checkNameFitsFolder(dirFd.get(), name, "look up: name");
+    if (::fstatat(dirFd.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        throw errnoError(errno, "look up: name");
+    }
+    return false;
 }
 
 struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,

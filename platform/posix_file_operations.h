@@ -33,6 +33,7 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, const std::string& sourceName,
                         const std::string& targetName) override;
+    bool nameExists(const std::string& folder, const std::string& name) override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.

@@ -32,10 +32,13 @@ inline const QString kHelpIcon2x = QStringLiteral(":/icons/red_book@2x.png");
 inline const QString kHelpIcon128 = QStringLiteral(":/icons/red_book_128.png");
 inline const QString kHelpIcon256 = QStringLiteral(":/icons/red_book_256.png");
 
-/// The help window's picture of the main window in use, 504 x 391, 256 colours.
+/// The help window's picture of the main window in use, 504 x 391, 256 colours; drawn again at
+/// twice the size ("@2x") for denser screens, as are the icons.
 inline const QString kHelpWindowPicture = QStringLiteral(":/pictures/help_window.png");
+inline const QString kHelpWindowPicture2x = QStringLiteral(":/pictures/help_window@2x.png");
 
-/// The help window's picture of the operating procedure, 213 x 481, 256 colours.
+/// The help window's picture of the operating procedure, 213 x 481, 256 colours, and at 2x.
 inline const QString kHelpStepsPicture = QStringLiteral(":/pictures/help_steps.png");
+inline const QString kHelpStepsPicture2x = QStringLiteral(":/pictures/help_steps@2x.png");
 
 }  // namespace resources

@@ -2,18 +2,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
 # photos, on a virtual X display with the Japanese font installed:
-#   tools/screenshot.sh [--window main|help|about] [OUT.png]
+#   tools/screenshot.sh [--window main|help|about] [--dark] [OUT.png]
 # main (the default) is the main window filled in, saved to docs/form1.png unless OUT is given;
 # help and about are the help window and the About box, opened from it by a click on Simple Help
 # or on the smiley (docs/form2.png, docs/form4.png). QT_SCALE_FACTOR=2 takes the windows as a
 # screen of twice the density shows them; the virtual screen grows with the factor, so that they
-# fit on it. ZURARIO_BUILD_DIR names the build folder (default: build).
+# fit on it; --dark shows them in a dark colour scheme. ZURARIO_BUILD_DIR names the build folder
+# (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=main
 if [ "${1:-}" = --window ]; then
     which=${2:?"screenshot: --window takes main, help or about"}
     shift 2
+fi
+scheme=()
+if [ "${1:-}" = --dark ]; then
+    scheme=(--dark)
+    shift
 fi
 case "$which" in
     main) default_out=$root/docs/form1.png ;;
@@ -61,5 +67,5 @@ mkdir -p "$(dirname "$out")"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
     "$dir/windows/window_shot" "$photos" "$out" --window "$which" --type jpg \
     --select IMG_0413.jpg --select IMG_0414.jpg --select IMG_0415.jpg --select IMG_0417.jpg \
-    --before 京都 --start 001 --ext jpg
+    --before 京都 --start 001 --ext jpg "${scheme[@]}"
 echo "screenshot: $out"

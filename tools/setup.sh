@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ cmake ninja-build pkg-config
+    g++ clang cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     # tests and benchmarks
     libgtest-dev
@@ -14,8 +14,12 @@ packages=(
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
     xvfb xauth
-    # the start-up benchmark watches the X display for the first window
+    # the About box's X11 window state; the start-up benchmark watches the X display
     libxcb1-dev
+    # Qt's own Japanese texts
+    qt6-translations-l10n
+    # window tests under a headless Wayland compositor as well
+    weston qt6-wayland
     # fault tests: file systems made for real, a FUSE mount that can be killed, FAT and exFAT
     # through FUSE, sshfs against an sshd on the loopback device
     e2fsprogs xfsprogs btrfs-progs bindfs util-linux mount
@@ -23,7 +27,9 @@ packages=(
     # benchmark peers
     rename coreutils
     # packaging
-    dpkg-dev file appstream desktop-file-utils
+    dpkg-dev file appstream desktop-file-utils lintian
+    # the command line's tests watch which folder the program reads
+    inotify-tools
 )
 
 missing=()

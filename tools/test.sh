@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test in five builds: the normal one, one under
+# AddressSanitizer and UndefinedBehaviorSanitizer, CMake's Release build (GCC optimises further,
+# and warns differently), one made with clang, and engine/ and platform/ alone, as a machine
+# without Qt builds them (see tools/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -9,9 +11,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
-for kind in normal sanitize; do
+for kind in normal sanitize release clang core; do
     echo "== $kind build"
     bash tools/build.sh "$kind"
-    dir=build; [ "$kind" = sanitize ] && dir=build-sanitize
+    dir=build; [ "$kind" != normal ] && dir=build-$kind
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done

@@ -6,7 +6,10 @@
 // Simple Help, the About box by a click on the smiley.
 //
 //   window_shot FOLDER OUT.png [--window main|help|about] [--select NAME]... [--type TEXT]
-//               [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT] [--no-keep]
+//               [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT] [--no-keep] [--dark]
+//
+// --dark gives the program the dark colour scheme a desktop hands its programs (Qt's Fusion
+// style with a dark palette), to see the windows as its users do.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +29,7 @@
 #include "browser/file_list.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
+#include "windows/qt_translation.h"
 
 namespace {
 
@@ -76,6 +81,35 @@ QWidget* openWindow(const QString& name) {
     std::exit(1);
 }
 
+/// A desktop's dark colour scheme: light text on dark grey, dark boxes, a blue highlight.
+QPalette darkPalette() {
+    QPalette dark;
+    const QColor window(0x2d, 0x2d, 0x2d);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    const QColor text(0xee, 0xee, 0xee);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x6f, 0xb8));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
+    dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
+    dark.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
+    dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return dark;
+}
+
 /// The window to take, after clicking what opens it as a user would.
 QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
     if (which == QLatin1String("help")) {
@@ -99,6 +133,7 @@ QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     windows::installJapaneseFontSubstitutes();
+    windows::installQtJapaneseTranslation();
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -113,8 +148,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption noKeep("no-keep", "untick the keep option");
     const QCommandLineOption window("window", "the window to take: main, help or about", "which",
                                     "main");
-    parser.addOptions({select, type, before, start, after, ext, noKeep, window});
+    const QCommandLineOption dark("dark", "a dark colour scheme");
+    parser.addOptions({select, type, before, start, after, ext, noKeep, window, dark});
     parser.process(app);
+    if (parser.isSet(dark)) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
     if (parser.positionalArguments().size() != 2) {
         parser.showHelp(2);
     }

@@ -4,20 +4,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "browser/file_browser.h"
+#include "browser/padded_row_delegate.h"
 #include "engine/pass.h"
 #include "platform/posix_file_operations.h"
 #include "resources/scaled_icons.h"
-#include "windows/form1_busy_cursor.h"
+#include "windows/accessible_roles.h"
+#include "windows/busy_cursor.h"
+#include "windows/caption_frame.h"
+#include "windows/clickable_picture.h"
+#include "windows/combo_box_text.h"
+#include "windows/control_table.h"
+#include "windows/filled_circle.h"
+#include "windows/form1_layout.h"
 #include "windows/form1_pass_inputs.h"
-#include "windows/form1_picture.h"
-#include "windows/form1_shape.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/japanese_font.h"
@@ -34,12 +41,8 @@ constexpr QPoint kWindowPosition(fromTwips(1125), fromTwips(1725));
 constexpr QSize kClientSize(498, 371);
 constexpr qreal kLabel2PointSize = 9.75;
 
-template <typename Control>
-Control* place(Control* control, const QString& name, const QRect& rect) {
-    control->setObjectName(name);
-    control->setGeometry(rect);
-    return control;
-}
+// The lists of the combo boxes pad their rows as the file list does.
+constexpr int kListRowPadding = 1;
 
 /// Shows the window `window` points at, making it first if there is none (it deletes itself when
 /// closed), and brings it to the front: there is never a second copy.
@@ -49,6 +52,8 @@ void showOnce(QPointer<QWidget>& window) {
         // No parent: closing the main window must leave this one open.
         window = new Window();
     }
+    // A minimised window comes back as it was before.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
@@ -74,15 +79,21 @@ private:
 
 Form1::Form1(const std::string& startFolder, QWidget* parent)
     : QWidget(parent), m_fileOperations(std::make_unique<platform::PosixFileOperations>()) {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
     setWindowIcon(resources::programIcon().windowIcon());
     setFont(windowFont());
     move(kWindowPosition);
     resize(kClientSize);
-    createControls(startFolder);
+    QWidget* first =
+        buildControls(*this, kForm1Controls, [&](const ControlSpec& spec, QWidget* container) {
+            return makeControl(spec, container, startFolder);
+        });
+    setUpControls();
     connectEvents();
-    setUpTabOrder();
+    // The window opens with the focus on the first control in the tab order.
+    first->setFocus();
 }
 
 Form1::~Form1() {
@@ -92,45 +103,59 @@ Form1::~Form1() {
     delete m_form4.data();
 }
 
-void Form1::createControls(const std::string& startFolder) {
-    m_Frame1 = place(new QGroupBox(QStringLiteral("ファイルの選択"), this), "Frame1",
-                     twipsRect(240, 120, 7215, 3855));
-    m_browser = new browser::FileBrowser(
-        m_Frame1, startFolder,
-        [this](const QString& text, const QString& title, engine::MessageStyle style) {
-            showMessageBox(this, text, title, style);
-        });
-    m_browser->dir1()->setGeometry(twipsRect(120, 240, 3255, 3180));
-    m_browser->drive1()->setGeometry(twipsRect(120, 3480, 3255, 300));
-    m_browser->file1()->setGeometry(twipsRect(3480, 240, 3615, 3120));
-    m_browser->label2()->setGeometry(twipsRect(3600, 3480, 1335, 255));
-    m_browser->label2()->setFont(labelFont(kLabel2PointSize));
-    m_browser->combo1()->setGeometry(twipsRect(4920, 3480, 1455, 300));
-
-    createNameFields();
-
-    m_Frame3 = place(new QGroupBox(this), "Frame3", twipsRect(240, 4920, 3375, 615));
-    m_Check1 = place(new QCheckBox(QStringLiteral("古いファイルを残す"), m_Frame3), "Check1",
-                     twipsRect(120, 240, 3015, 255));
-    m_Check1->setChecked(true);
-
-    m_Command1 = place(new QPushButton(QStringLiteral("実行"), this), "Command1",
-                       twipsRect(3825, 4320, 1335, 1215));
-    m_Command3 = place(new QPushButton(QStringLiteral("簡易 Help"), this), "Command3",
-                       twipsRect(5400, 4440, 1335, 375));
-    m_Command4 = place(new QPushButton(QStringLiteral("終了(閉じる)"), this), "Command4",
-                       twipsRect(5400, 5040, 1335, 375));
-
-    m_Image1 = place(new ClickablePicture(this), "Image1", twipsRect(6960, 4080, 480, 480));
-    showIconForScreen(m_Image1, resources::smileyIcon());
-    usePointingHandForScreen(m_Image1);
+QWidget* Form1::makeControl(const ControlSpec& spec, QWidget* container,
+                            const std::string& startFolder) {
+    switch (spec.kind) {
+        case ControlKind::Frame:
+            return new CaptionFrame(container);
+        case ControlKind::TextBox:
+            return new QLineEdit(container);
+        case ControlKind::Shape:
+            return new FilledCircle(container);
+        case ControlKind::CheckBox:
+            return new QCheckBox(container);
+        case ControlKind::PushButton:
+            return new QPushButton(container);
+        case ControlKind::Picture:
+            return new ClickablePicture(container);
+        case ControlKind::ComboBox:
+            if (container->objectName() == QLatin1String("Frame2")) {
+                return new QComboBox(container);
+            }
+            [[fallthrough]];
+        case ControlKind::FolderList:
+        case ControlKind::DriveList:
+        case ControlKind::FileList:
+        case ControlKind::Label:
+            break;
+    }
+    // The upper frame's controls are the file browser's, made together with the first of them.
+    if (m_browser == nullptr) {
+        m_browser = new browser::FileBrowser(
+            container, startFolder,
+            [this](const QString& text, const QString& title, engine::MessageStyle style) {
+                showMessageBox(this, text, title, style);
+            });
+    }
+    return container->findChild<QWidget*>(QString::fromLatin1(spec.name),
+                                          Qt::FindDirectChildrenOnly);
 }
 
-void Form1::createNameFields() {
-    m_Frame2 = place(new QGroupBox(QStringLiteral("作成するファイルネーム"), this), "Frame2",
-                     twipsRect(255, 4065, 3375, 855));
-    m_Text1 = place(new QLineEdit(m_Frame2), "Text1", twipsRect(120, 360, 1095, 300));
-    m_Combo2 = place(new QComboBox(m_Frame2), "Combo2", twipsRect(1200, 360, 855, 300));
+void Form1::setUpControls() {
+    m_Text1 = findChild<QLineEdit*>(QStringLiteral("Text1"));
+    m_Text2 = findChild<QLineEdit*>(QStringLiteral("Text2"));
+    m_Text3 = findChild<QLineEdit*>(QStringLiteral("Text3"));
+    m_Combo2 = findChild<QComboBox*>(QStringLiteral("Combo2"));
+    m_Check1 = findChild<QCheckBox*>(QStringLiteral("Check1"));
+    m_Command1 = findChild<QPushButton*>(QStringLiteral("Command1"));
+    m_Command3 = findChild<QPushButton*>(QStringLiteral("Command3"));
+    m_Command4 = findChild<QPushButton*>(QStringLiteral("Command4"));
+    m_Image1 = findChild<ClickablePicture*>(QStringLiteral("Image1"));
+
+    m_browser->label2()->setFont(labelFont(kLabel2PointSize));
+    // Read by a screen reader as the file-type box's name.
+    m_browser->label2()->setBuddy(m_browser->combo1());
+
     // As the file type's box: editable through our own line edit, the pop-up built when opened.
     m_Combo2->setLineEdit(new QLineEdit(m_Combo2));
     // Typed values are taken as typed: nothing is completed and nothing joins the list.
@@ -138,9 +163,24 @@ void Form1::createNameFields() {
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);
     m_Combo2->addItems({"0", "00", "000", "1", "01", "001"});
     m_Combo2->setCurrentText(QStringLiteral("1"));
-    m_Text2 = place(new QLineEdit(m_Frame2), "Text2", twipsRect(2025, 375, 615, 300));
-    m_Shape1 = place(new FilledCircle(m_Frame2), "Shape1", twipsRect(2685, 540, 60, 75));
-    m_Text3 = place(new QLineEdit(m_Frame2), "Text3", twipsRect(2790, 375, 510, 285));
+    for (QComboBox* box : {m_browser->combo1(), m_Combo2}) {
+        // The lists' rows leave room for the descenders, as the file list's do.
+        box->setItemDelegate(new browser::PaddedRowDelegate(kListRowPadding, box));
+        keepCurrentItemWithText(box);
+    }
+
+    m_Check1->setChecked(true);
+    // Return presses a focused button, as Space does.
+    for (QPushButton* button : {m_Command1, m_Command3, m_Command4}) {
+        button->setAutoDefault(true);
+    }
+    m_Command3->setToolTip(QStringLiteral("簡易ヘルプ (%1)")
+                               .arg(QKeySequence(kHelpKey).toString(QKeySequence::NativeText)));
+
+    showIconForScreen(m_Image1, resources::smileyIcon());
+    usePointingHandForScreen(m_Image1);
+    m_Image1->setToolTip(QStringLiteral("バージョン情報 (%1)")
+                             .arg(QKeySequence(kAboutKey).toString(QKeySequence::NativeText)));
 }
 
 void Form1::connectEvents() {
@@ -148,26 +188,10 @@ void Form1::connectEvents() {
     connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(m_Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(m_Image1, &ClickablePicture::clicked, this, &Form1::Image1_Click);
-}
-
-void Form1::setUpTabOrder() {
-    QWidget* const chain[] = {m_browser->drive1(),
-                              m_browser->dir1(),
-                              m_browser->file1(),
-                              m_Command1,
-                              m_Command3,
-                              m_Command4,
-                              m_browser->combo1(),
-                              m_Combo2,
-                              m_Text1,
-                              m_Text2,
-                              m_Check1,
-                              m_Text3};
-    for (std::size_t i = 1; i < std::size(chain); ++i) {
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    }
-    // The window opens with the focus on the first control in the tab order.
-    chain[0]->setFocus();
+    connect(new QShortcut(QKeySequence(kHelpKey), this), &QShortcut::activated, this,
+            &Form1::Command3_Click);
+    connect(new QShortcut(QKeySequence(kAboutKey), this), &QShortcut::activated, this,
+            &Form1::Image1_Click);
 }
 
 void Form1::Command1_Click() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QKeyCombination>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -23,13 +23,16 @@ namespace windows {
 
 class ClickablePicture;
 class FilledCircle;
+struct ControlSpec;
 
 /// The main window: the file browser in its upper frame, the fields of the new names, the keep
 /// option, and the buttons that run the renaming pass, show the help window, end the program and
 /// (the picture) show the About box.
 ///
 /// Every control is a child of the window or of one of its frames, at a fixed place: resizing
-/// the window moves nothing. Each control's objectName is its name (Command1, Text1, ...).
+/// the window moves nothing. The controls are built from kForm1Controls (form1_layout.h); each
+/// control's objectName is its name there (Command1, Text1, ...). F1 opens the help window and
+/// Ctrl+I the About box, from anywhere in the window; Return presses a focused button.
 /// The help window and the About box are top-level windows of their own, made when first shown
 /// and deleted when closed; any still open when Form1 is destroyed are destroyed with it.
 class Form1 final : public QWidget {
@@ -39,6 +42,11 @@ public:
     /// path, raw bytes).
     explicit Form1(const std::string& startFolder, QWidget* parent = nullptr);
     ~Form1() override;
+
+    /// The key that shows the help window, as Simple Help does.
+    static constexpr QKeyCombination kHelpKey{Qt::Key_F1};
+    /// The key that shows the About box, as the smiley does.
+    static constexpr QKeyCombination kAboutKey{Qt::ControlModifier, Qt::Key_I};
 
     /// Runs the renaming pass on the current inputs, with a wait cursor while it works.
     void Command1_Click();
@@ -50,22 +58,17 @@ public:
     void Image1_Click();
 
 private:
-    void createControls(const std::string& startFolder);
-    void createNameFields();
+    QWidget* makeControl(const ControlSpec& spec, QWidget* container,
+                         const std::string& startFolder);
+    void setUpControls();
     void connectEvents();
-    void setUpTabOrder();
 
-    QGroupBox* m_Frame1 = nullptr;
     browser::FileBrowser* m_browser = nullptr;
 
-    QGroupBox* m_Frame2 = nullptr;
     QLineEdit* m_Text1 = nullptr;
     QComboBox* m_Combo2 = nullptr;
     QLineEdit* m_Text2 = nullptr;
-    FilledCircle* m_Shape1 = nullptr;
     QLineEdit* m_Text3 = nullptr;
-
-    QGroupBox* m_Frame3 = nullptr;
     QCheckBox* m_Check1 = nullptr;
 
     QPushButton* m_Command1 = nullptr;

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form2.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
+#include <QShortcut>
 
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
+#include "windows/accessible_roles.h"
+#include "windows/control_table.h"
+#include "windows/form2_layout.h"
+#include "windows/screen_pictures.h"
 #include "windows/twips.h"
 
 namespace windows {
@@ -18,18 +23,10 @@ constexpr QPoint kWindowPosition(fromTwips(450), fromTwips(885));
 // client area is the pictures' extent with a small right and bottom margin.
 constexpr QSize kClientSize(727, 491);
 
-QLabel* picture(QWidget* parent, const QString& name, const QRect& rect, const QString& path) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(rect);
-    label->setPixmap(QPixmap(path));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 }  // namespace
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
+    installAccessibleRoles();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("簡易ヘルプ"));
@@ -44,10 +41,18 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Form2::createControls() {
-    m_Image1 = picture(this, QStringLiteral("Image1"), twipsRect(120, 360, 7560, 5865),
-                       resources::kHelpWindowPicture);
-    m_Image2 = picture(this, QStringLiteral("Image2"), twipsRect(7680, 120, 3195, 7215),
-                       resources::kHelpStepsPicture);
+    buildControls(*this, kForm2Controls, [](const ControlSpec&, QWidget* container) {
+        auto* picture = new QLabel(container);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return picture;
+    });
+    m_Image1 = findChild<QLabel*>(QStringLiteral("Image1"));
+    m_Image2 = findChild<QLabel*>(QStringLiteral("Image2"));
+    showPictureForScreen(m_Image1, resources::kHelpWindowPicture, resources::kHelpWindowPicture2x);
+    showPictureForScreen(m_Image2, resources::kHelpStepsPicture, resources::kHelpStepsPicture2x);
+    // Escape closes it, as it closes the About box.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 }  // namespace windows

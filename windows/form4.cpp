@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form4.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include "resources/scaled_icons.h"
+#include "windows/accessible_roles.h"
+#include "windows/control_table.h"
+#include "windows/form4_layout.h"
 #include "windows/japanese_font.h"
 #include "windows/screen_pictures.h"
+#include "windows/tool_caption.h"
 #include "windows/twips.h"
+#include "windows/x11_task_bar.h"
 
 namespace windows {
 
@@ -21,19 +29,20 @@ constexpr QPoint kWindowPosition(fromTwips(1140), fromTwips(1515));
 constexpr QSize kClientSize(302, 115);
 constexpr qreal kLabel1PointSize = 12;
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text) {
-    auto* control = new QLabel(text, parent);
-    control->setObjectName(name);
-    control->setGeometry(rect);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return control;
+// Qt's frame on Wayland gives every window minimise and maximise buttons; this window draws
+// its own caption there instead.
+bool drawsOwnCaption() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace
 
 Form4::Form4(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent, drawsOwnCaption() ? Qt::Tool | Qt::FramelessWindowHint
+                                        : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowCloseButtonHint),
+      m_ownCaption(drawsOwnCaption()) {
+    installAccessibleRoles();
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window would not keep the program alive; this one must, as the program ends only
     // when its last window is closed.
@@ -43,30 +52,38 @@ Form4::Form4(QWidget* parent)
     setWindowIcon(resources::programIcon().windowIcon());
     setFont(windowFont());
     move(kWindowPosition);
-    setFixedSize(kClientSize);
+    if (m_ownCaption) {
+        new ToolCaption(this);
+    }
+    setFixedSize(kClientSize + QSize(0, clientOrigin().y()));
+    if (auto* caption = findChild<ToolCaption*>()) {
+        caption->resize(width(), ToolCaption::kHeight);
+    }
     createControls();
     connectEvents();
 }
 
+QPoint Form4::clientOrigin() const {
+    return QPoint(0, m_ownCaption ? ToolCaption::kHeight : 0);
+}
+
 void Form4::createControls() {
-    m_Image1 = new QLabel(this);
-    m_Image1->setObjectName(QStringLiteral("Image1"));
-    m_Image1->setGeometry(twipsRect(240, 240, 480, 480));
+    buildControls(
+        *this, kForm4Controls,
+        [](const ControlSpec& spec, QWidget* container) -> QWidget* {
+            if (spec.kind == ControlKind::PushButton) {
+                return new QPushButton(container);
+            }
+            auto* label = new QLabel(container);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        },
+        clientOrigin());
+    m_Image1 = findChild<QLabel*>(QStringLiteral("Image1"));
+    m_Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
+    m_Command1 = findChild<QPushButton*>(QStringLiteral("Command1"));
     showIconForScreen(m_Image1, resources::programIcon());
-
-    m_Label1 = label(this, QStringLiteral("Label1"), twipsRect(960, 240, 3135, 375),
-                     QStringLiteral("ズラリオ"));
     m_Label1->setFont(labelFont(kLabel1PointSize, true));
-    m_Label2 = label(this, QStringLiteral("Label2"), twipsRect(960, 720, 1095, 255),
-                     QStringLiteral("Version １．０"));
-    m_Label3 = label(this, QStringLiteral("Label3"), twipsRect(2160, 720, 1335, 255),
-                     QStringLiteral("For Ｗｉｎｄｏｗ９５"));
-    m_Label4 = label(this, QStringLiteral("Label4"), twipsRect(960, 960, 2895, 255),
-                     QStringLiteral("ファイルに通し番号を付けます"));
-
-    m_Command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setGeometry(twipsRect(3120, 1320, 1215, 375));
     // The only control that takes the focus: Enter or Space presses it at once.
     m_Command1->setFocus();
 }
@@ -77,6 +94,24 @@ void Form4::connectEvents() {
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                                     QKeySequence(Qt::Key_Escape)}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, &Form4::Command1_Click);
+    }
+}
+
+void Form4::showEvent(QShowEvent* event) {
+    // Made but not yet mapped: the moment an X11 desktop must learn to keep it off the task bar.
+    if (!event->spontaneous()) {
+        keepOffTaskBar(windowHandle());
+    }
+    QWidget::showEvent(event);
+}
+
+void Form4::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_ownCaption) {
+        // With no frame from the compositor, a thin line keeps the box apart from what is behind.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 

@@ -10,8 +10,7 @@ namespace {
 
 // Proportional faces first, as the requested family is proportional.
 const QStringList kSubstitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                  QStringLiteral("Noto Sans CJK JP"),
-                                  QStringLiteral("VL PGothic")};
+                                  QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
 
 }  // namespace
 

@@ -1,37 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <filesystem>
-#include <system_error>
 
+#include "windows/command_line.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
-#include "windows/session_bus_prefetch.h"
-
-namespace {
-
-// The folder the program was started in; when that folder has been removed meanwhile, the
-// user's home folder, so the window still opens on something that exists.
-std::string startFolder() {
-    std::error_code error;
-    std::filesystem::path current = std::filesystem::current_path(error);
-    if (error) {
-        return QFile::encodeName(QDir::homePath()).toStdString();
-    }
-    return current.string();
-}
-
-}  // namespace
+#include "windows/qt_translation.h"
 
 int main(int argc, char* argv[]) {
+    if (const auto status = windows::command_line::answerInformationRequest(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
-    const windows::SessionBusPrefetch sessionBus;
+    const auto folder = windows::command_line::startFolder(argc, argv);
+    if (!folder) {
+        return windows::command_line::kUsageError;
+    }
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.Zurario"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
     windows::installJapaneseFontSubstitutes();
-    // The program takes no arguments of its own.
-    windows::Form1 form1(startFolder());
+    windows::installQtJapaneseTranslation();
+    windows::Form1 form1(*folder);
     // Every window without an icon of its own, the message boxes too, shows the program's: the
     // main window's, whose drawings are then read once.
     QApplication::setWindowIcon(form1.windowIcon());

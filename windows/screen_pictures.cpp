@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 #include <utility>
 
@@ -59,6 +60,24 @@ void followDevicePixelRatio(QWidget* widget, std::function<void(qreal)> apply) {
 void showIconForScreen(QLabel* label, const resources::IconDrawings& icon) {
     followDevicePixelRatio(label,
                            [label, icon](qreal ratio) { label->setPixmap(icon.picture(ratio)); });
+}
+
+void showPictureForScreen(QLabel* label, const QString& path, const QString& path2x) {
+    followDevicePixelRatio(label, [label, path, path2x](qreal ratio) {
+        if (ratio <= 1) {
+            label->setPixmap(QPixmap(path));
+            return;
+        }
+        QPixmap picture(path2x);
+        const QSize logical = picture.size() / 2;
+        if (ratio != 2) {
+            picture = picture.scaled(
+                QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        picture.setDevicePixelRatio(ratio);
+        label->setPixmap(picture);
+    });
 }
 
 void usePointingHandForScreen(QWidget* widget) {

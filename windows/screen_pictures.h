@@ -20,6 +20,11 @@ void followDevicePixelRatio(QWidget* widget, std::function<void(qreal)> apply);
 /// drawing on a denser one, never a small picture enlarged.
 void showIconForScreen(QLabel* label, const resources::IconDrawings& icon);
 
+/// Makes `label` show the picture at `path` in the pixels of the label's screen, at its own size
+/// in logical pixels: the picture itself on an ordinary screen, on a denser one the drawing at
+/// twice the size (`path2x`), reduced smoothly where the screen has less than twice the density.
+void showPictureForScreen(QLabel* label, const QString& path, const QString& path2x);
+
 /// Gives `widget` the pointing-hand mouse cursor drawn for the widget's screen.
 void usePointingHandForScreen(QWidget* widget);
 

@@ -1,92 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The pass's own logic over an in-memory folder: what it asks for, in which order, and what it
+// says. The real file operations under the pass are proven on real folders in tests/faults.
 #include "engine/pass.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <new>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/messages.h"
 #include "engine/platform_error.h"
+#include "engine/rename_plan.h"
+#include "memory_file_operations.h"
 #include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::MessageStyle;
 using testing_support::Contents;
 using testing_support::kDeviceUnavailable;
 using testing_support::kFailed;
 using testing_support::kFinished;
+using testing_support::kFolderMark;
+using testing_support::kLinkMark;
 using testing_support::ListInputs;
+using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
 using testing_support::TempFolder;
+using Changes = std::vector<std::string>;
 
-// The real file operations, with a fault injected into the copy number `failingCopy` (from 0):
-// for the faults a test cannot make happen for real, like a drive going away mid-pass.
-class FaultyFileOperations : public engine::FileOperations {
-public:
-    std::optional<int> failingCopy;
-    int errorNumber = engine::kDeviceUnavailable;
-    std::function<void()> afterEachFile;
-
-    void copyFile(const std::string& folder, const std::string& source,
-                  const std::string& target) override {
-        failIfDue();
-        m_real.copyFile(folder, source, target);
-        done();
-    }
-    void deleteFile(const std::string& folder, const std::string& name) override {
-        m_real.deleteFile(folder, name);
-    }
-    void copyThenDelete(const std::string& folder, const std::string& source,
-                        const std::string& target) override {
-        failIfDue();
-        m_real.copyThenDelete(folder, source, target);
-        done();
-    }
-
-private:
-    void failIfDue() {
-        if (failingCopy && *failingCopy == m_copies) {
-            throw engine::PlatformError(errorNumber, "injected");
-        }
-        ++m_copies;
-    }
-    void done() {
-        if (afterEachFile) {
-            afterEachFile();
-        }
-    }
-    platform::PosixFileOperations m_real;
-    int m_copies = 0;
-};
-
-// Files x and y, holding "X" and "Y", listed and both selected.
-ListInputs bothOfTwoFiles(const TempFolder& folder) {
-    folder.write("x", "X");
-    folder.write("y", "Y");
-    ListInputs inputs;
-    inputs.folder = folder.path();
-    inputs.names = {"x", "y"};
-    inputs.select({0, 1});
-    return inputs;
-}
+const std::string kTemporary = engine::kTemporaryPrefix;
 
 class PassTest : public testing::Test {
 protected:
     // Files a.jpg to e.jpg holding "A" to "E", listed in that order.
     void SetUp() override {
-        inputs.folder = folder.path();
+        inputs.folder = files.folder();
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
-            const std::string bytes(1, static_cast<char>(name[0] - 'a' + 'A'));
-            folder.write(name, bytes);
+            files.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
             inputs.names.push_back(name);
         }
         inputs.select({});
@@ -94,33 +50,41 @@ protected:
     void run() {
         engine::runPass(inputs, files, messages, [this] { ++refreshes; });
     }
-    void expectUntouched() {
-        EXPECT_EQ(
-            folder.contents(),
-            (Contents{
-                {"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}, {"d.jpg", "D"}, {"e.jpg", "E"}}));
+    // Lists exactly `contents` in the folder, in the order given, all selected.
+    void listOnly(const std::vector<std::pair<std::string, std::string>>& contents) {
+        for (const std::string& name : inputs.names) {
+            files.remove(name);
+        }
+        inputs.names.clear();
+        for (const auto& [name, bytes] : contents) {
+            files.write(name, bytes);
+            inputs.names.push_back(name);
+        }
+        inputs.selectAll();
+    }
+    void expectFailedBeforeAnything() {
+        EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
+        EXPECT_EQ(files.changes(), Changes{});
         EXPECT_EQ(refreshes, 0);
     }
 
-    TempFolder folder;
+    MemoryFileOperations files;
     ListInputs inputs;
-    FaultyFileOperations files;
     MessageLog messages;
     int refreshes = 0;
 };
 
 TEST_F(PassTest, TypicalRequestMovesTheSelectedFilesToNumberedNames) {
-    inputs.names = {"a.jpg", "b.jpg", "c.jpg"};
-    inputs.select({0, 1, 2});
+    listOnly({{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}});
     inputs.before = "pic";
     inputs.start = "001";
     inputs.keep = false;
-    fs::remove(folder.path() + "/d.jpg");
-    fs::remove(folder.path() + "/e.jpg");
 
     run();
 
-    EXPECT_EQ(folder.contents(),
+    EXPECT_EQ(files.changes(),
+              (Changes{"move a.jpg pic001.jpg", "move b.jpg pic002.jpg", "move c.jpg pic003.jpg"}));
+    EXPECT_EQ(files.contents(),
               (Contents{{"pic001.jpg", "A"}, {"pic002.jpg", "B"}, {"pic003.jpg", "C"}}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
@@ -131,14 +95,16 @@ TEST_F(PassTest, KeepTickedCopiesAndUnselectedFilesUseNoNumber) {
 
     run();
 
-    EXPECT_EQ(folder.contents(), (Contents{{"a.jpg", "A"},
-                                           {"b.jpg", "B"},
-                                           {"c.jpg", "C"},
-                                           {"d.jpg", "D"},
-                                           {"e.jpg", "E"},
-                                           {"1.jpg", "A"},
-                                           {"2.jpg", "C"},
-                                           {"3.jpg", "E"}}));
+    EXPECT_EQ(files.changes(),
+              (Changes{"copy a.jpg 1.jpg", "copy c.jpg 2.jpg", "copy e.jpg 3.jpg"}));
+    EXPECT_EQ(files.contents(), (Contents{{"a.jpg", "A"},
+                                          {"b.jpg", "B"},
+                                          {"c.jpg", "C"},
+                                          {"d.jpg", "D"},
+                                          {"e.jpg", "E"},
+                                          {"1.jpg", "A"},
+                                          {"2.jpg", "C"},
+                                          {"3.jpg", "E"}}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
 }
@@ -162,15 +128,20 @@ TEST_F(PassTest, NameBoxesAreJoinedAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
-        TempFolder local;
-        ListInputs in = bothOfTwoFiles(local);
+        MemoryFileOperations local;
+        local.write("x", "X");
+        local.write("y", "Y");
+        ListInputs in;
+        in.folder = local.folder();
+        in.names = {"x", "y"};
+        in.selectAll();
         in.before = c.before;
         in.start = c.start;
         in.after = c.after;
         in.ext = c.ext;
         in.keep = false;
         MessageLog log;
-        engine::runPass(in, files, log, [] {});
+        engine::runPass(in, local, log, [] {});
         EXPECT_EQ(local.contents(), (Contents{{c.first, "X"}, {c.second, "Y"}}));
         EXPECT_EQ(log.shown, std::vector<Shown>{kFinished});
     }
@@ -204,7 +175,9 @@ TEST_F(PassTest, MissingInputIsReportedInOrderAndTouchesNothing) {
         run();
         EXPECT_EQ(messages.shown, (std::vector<Shown>{{c.message, engine::messages::kErrorTitle,
                                                        MessageStyle::Warning}}));
-        expectUntouched();
+        EXPECT_EQ(files.changes(), Changes{});
+        EXPECT_EQ(files.lookUps(), 0);
+        EXPECT_EQ(refreshes, 0);
     }
 }
 
@@ -213,99 +186,312 @@ TEST_F(PassTest, StartValueOutOfRangeFailsBeforeAnyFileIsTouched) {
     inputs.start = "40000";
     inputs.keep = false;
     run();
-    EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
-    expectUntouched();
+    expectFailedBeforeAnything();
 }
 
-TEST_F(PassTest, NumberPast32767FailsAfterTheFileThatGotIt) {
-    inputs.select({0, 1});
-    inputs.start = "32767";
-    inputs.keep = false;
-    run();
-    EXPECT_EQ(
-        folder.contents(),
-        (Contents{
-            {"32767.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}, {"d.jpg", "D"}, {"e.jpg", "E"}}));
-    EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
-    EXPECT_EQ(refreshes, 0);
-}
+// A request over `listed` (name and bytes, in list order, all selected), keep not ticked, run
+// on its own in-memory folder.
+struct Listed {
+    MemoryFileOperations files;
+    ListInputs inputs;
+    MessageLog log;
+    int refreshes = 0;
 
-TEST_F(PassTest, TakenNameIsNeverOverwrittenAndStopsThePass) {
+    explicit Listed(const std::vector<std::pair<std::string, std::string>>& listed) {
+        inputs.folder = files.folder();
+        for (const auto& [name, bytes] : listed) {
+            files.write(name, bytes);
+            inputs.names.push_back(name);
+        }
+        inputs.selectAll();
+        inputs.keep = false;
+    }
+    void run() {
+        engine::runPass(inputs, files, log, [this] { ++refreshes; });
+    }
+    bool finished() const { return log.shown == std::vector<Shown>{kFinished} && refreshes == 1; }
+    bool failed() const { return log.shown == std::vector<Shown>{kFailed} && refreshes == 0; }
+};
+
+// Every new name is worked out and checked before the first file is touched.
+TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
     struct Case {
         const char* what;
         bool keep;
-        std::vector<std::string> names;  // the three selected, in list order
-        Contents before;                 // besides the selected files
-        Contents after;
+        std::vector<std::pair<std::string, std::string>> listed;
+        Contents others;  ///< not selected
+        const char* start = "1";
     };
-    // a, b, c are selected; start "1", extension "jpg"; the second target, 2.jpg, is taken.
+    // The listed files are numbered 1.jpg, 2.jpg, … unless told; the last new name is taken.
     const Case cases[] = {
-        {"by another file",
-         false,
-         {"a.jpg", "b.jpg", "c.jpg"},
-         {{"2.jpg", "old"}},
-         {{"1.jpg", "A"}, {"2.jpg", "old"}, {"b.jpg", "B"}, {"c.jpg", "C"}}},
-        {"by a selected file not reached yet",
+        {"by an unselected file", false, {{"a.jpg", "A"}, {"b.jpg", "B"}}, {{"2.jpg", "old"}}},
+        {"by a folder", false, {{"a.jpg", "A"}, {"b.jpg", "B"}}, {{"2.jpg", kFolderMark}}},
+        {"by a link", false, {{"a.jpg", "A"}}, {{"1.jpg", kLinkMark + std::string("a.jpg")}}},
+        {"by a selected file that stays, keep ticked",
          true,
-         {"a.jpg", "b.jpg", "2.jpg"},
-         {{"2.jpg", "two"}},
-         {{"a.jpg", "A"}, {"1.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "two"}}},
-        {"by the source itself",
+         {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "two"}},
+         {}},
+        {"by a selected file beyond 32767, which stays",
          false,
-         {"a.jpg", "2.jpg", "c.jpg"},
-         {{"2.jpg", "two"}},
-         {{"1.jpg", "A"}, {"2.jpg", "two"}, {"c.jpg", "C"}}},
-        {"by a folder",
-         false,
-         {"a.jpg", "b.jpg", "c.jpg"},
-         {{"2.jpg", "<folder>"}},
-         {{"1.jpg", "A"}, {"2.jpg", "<folder>"}, {"b.jpg", "B"}, {"c.jpg", "C"}}},
+         {{"a.jpg", "A"}, {"32767.jpg", "max"}},
+         {},
+         "32767"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder local;
-        for (const std::string& name : c.names) {
-            if (!c.before.contains(name)) {
-                local.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
-            }
-        }
-        for (const auto& [name, bytes] : c.before) {
-            if (bytes == "<folder>") {
-                fs::create_directory(local.path() + "/" + name);
+        Listed pass(c.listed);
+        pass.inputs.keep = c.keep;
+        pass.inputs.start = c.start;
+        for (const auto& [name, what] : c.others) {
+            if (what == kFolderMark) {
+                pass.files.makeFolder(name);
+            } else if (what.starts_with(kLinkMark)) {
+                pass.files.makeLink(name, what.substr(std::string(kLinkMark).size()));
             } else {
-                local.write(name, bytes);
+                pass.files.write(name, what);
             }
         }
-        ListInputs in;
-        in.folder = local.path();
-        in.names = c.names;
-        in.select({0, 1, 2});
-        in.keep = c.keep;
-        MessageLog log;
-        int refreshed = 0;
-        engine::runPass(in, files, log, [&] { ++refreshed; });
-        EXPECT_EQ(local.contents(), c.after);
-        EXPECT_EQ(log.shown, std::vector<Shown>{kFailed});
-        EXPECT_EQ(refreshed, 0);
+        const Contents before = pass.files.contents();
+        pass.run();
+        EXPECT_EQ(pass.files.changes(), Changes{});
+        EXPECT_EQ(pass.files.contents(), before);
+        EXPECT_TRUE(pass.failed());
     }
 }
 
-TEST_F(PassTest, ReadOnlyOldFileIsCopiedButNotDeleted) {
-    inputs.select({0, 1, 2});
-    inputs.keep = false;
-    ASSERT_EQ(::chmod((folder.path() + "/b.jpg").c_str(), 0444), 0);
-    run();
-    EXPECT_EQ(folder.contents(), (Contents{{"1.jpg", "A"},
-                                           {"2.jpg", "B"},
-                                           {"b.jpg", "B"},
-                                           {"c.jpg", "C"},
-                                           {"d.jpg", "D"},
-                                           {"e.jpg", "E"}}));
-    EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
-    EXPECT_EQ(refreshes, 0);
+TEST(PassPlan, ANewNameThatCannotBeMadeFailsBeforeAnyFileIsTouched) {
+    for (const std::string& before : {std::string("sub/"), std::string("../"),
+                                      std::string(300, 'n'), std::string("nul\0x", 5)}) {
+        SCOPED_TRACE(before.size());
+        Listed pass({{"a.jpg", "A"}, {"b.jpg", "B"}});
+        pass.inputs.before = before;
+        pass.run();
+        EXPECT_EQ(pass.files.changes(), Changes{});
+        EXPECT_TRUE(pass.failed());
+    }
 }
 
-TEST_F(PassTest, FailingCopyShowsTheMessageOfItsKind) {
+// Own names need nothing; names the pass frees itself are used once they are free: a chain from
+// its free end, a cycle through one temporary name. The numbers are always those of list order,
+// and past 32767 the files numbered up to it are done, in the order their chain needs, before
+// the pass fails.
+TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
+    const std::string park = kTemporary + "10.jpg";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> listed;
+        const char* start;
+        Changes changes;
+        Contents after;
+        bool keep = false;
+        bool finishes = true;
+    };
+    const Case cases[] = {
+        {"every file under its own name",
+         {{"1.jpg", "a"}, {"2.jpg", "b"}},
+         "1",
+         {},
+         {{"1.jpg", "a"}, {"2.jpg", "b"}}},
+        {"keep ticked, a file under its own name",
+         {{"1.jpg", "a"}, {"b.jpg", "b"}},
+         "1",
+         {"copy b.jpg 2.jpg"},
+         {{"1.jpg", "a"}, {"b.jpg", "b"}, {"2.jpg", "b"}},
+         true},
+        {"numbers moving down run in list order",
+         {{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "c"}},
+         "0",
+         {"move 1.jpg 0.jpg", "move 2.jpg 1.jpg", "move 3.jpg 2.jpg"},
+         {{"0.jpg", "a"}, {"1.jpg", "b"}, {"2.jpg", "c"}}},
+        {"numbers moving up run from the free end",
+         {{"0.jpg", "a"}, {"1.jpg", "b"}, {"2.jpg", "c"}},
+         "1",
+         {"move 2.jpg 3.jpg", "move 1.jpg 2.jpg", "move 0.jpg 1.jpg"},
+         {{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "c"}}},
+        {"a gap closed: the files before it stay",
+         {{"1.jpg", "a"}, {"2.jpg", "b"}, {"4.jpg", "d"}, {"5.jpg", "e"}},
+         "1",
+         {"move 4.jpg 3.jpg", "move 5.jpg 4.jpg"},
+         {{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "d"}, {"4.jpg", "e"}}},
+        {"10 before 9 in list order: a cycle",
+         {{"10.jpg", "ten"}, {"9.jpg", "nine"}},
+         "9",
+         {"move 10.jpg " + park, "move 9.jpg 10.jpg", "move " + park + " 9.jpg"},
+         {{"9.jpg", "ten"}, {"10.jpg", "nine"}}},
+        {"a cycle, then a file after it",
+         {{"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}},
+         "9",
+         {"move 10.jpg " + park, "move 9.jpg 10.jpg", "move " + park + " 9.jpg",
+          "move x.jpg 11.jpg"},
+         {{"9.jpg", "ten"}, {"10.jpg", "nine"}, {"11.jpg", "x"}}},
+        {"the first of two gets 32767",
+         {{"a.jpg", "A"}, {"b.jpg", "B"}},
+         "32767",
+         {"move a.jpg 32767.jpg"},
+         {{"32767.jpg", "A"}, {"b.jpg", "B"}},
+         false,
+         false},
+        {"the only file gets 32767",
+         {{"a.jpg", "A"}},
+         "32767",
+         {"move a.jpg 32767.jpg"},
+         {{"32767.jpg", "A"}},
+         false,
+         false},
+        {"32767 at the end of a chain",
+         {{"32765.jpg", "x"}, {"32766.jpg", "y"}, {"z.jpg", "z"}},
+         "32766",
+         {"move 32766.jpg 32767.jpg", "move 32765.jpg 32766.jpg"},
+         {{"32766.jpg", "x"}, {"32767.jpg", "y"}, {"z.jpg", "z"}},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listed pass(c.listed);
+        pass.inputs.start = c.start;
+        pass.inputs.keep = c.keep;
+        pass.run();
+        EXPECT_EQ(pass.files.changes(), c.changes);
+        EXPECT_EQ(pass.files.contents(), c.after);
+        EXPECT_TRUE(c.finishes ? pass.finished() : pass.failed());
+    }
+}
+
+TEST(PassPlan, ATemporaryNameAlreadyTakenIsPassedOver) {
+    Listed pass({{"10.jpg", "ten"}, {"9.jpg", "nine"}});
+    pass.files.write(kTemporary + "10.jpg", "someone's");
+    pass.inputs.start = "9";
+    pass.run();
+    const std::string second =
+        std::string(kTemporary).insert(kTemporary.size() - 1, "2") + "10.jpg";
+    EXPECT_EQ(pass.files.changes(),
+              (Changes{"move 10.jpg " + second, "move 9.jpg 10.jpg", "move " + second + " 9.jpg"}));
+    EXPECT_EQ(
+        pass.files.contents(),
+        (Contents{{"9.jpg", "ten"}, {"10.jpg", "nine"}, {kTemporary + "10.jpg", "someone's"}}));
+    EXPECT_TRUE(pass.finished());
+}
+
+// A failure at any change of a renumbering leaves every file whole under its old or its new
+// name: a chain stops where it is, a cycle goes back to its old names, no temporary is left.
+TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> listed;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"a chain", {{"0.jpg", "a"}, {"1.jpg", "b"}, {"2.jpg", "c"}, {"3.jpg", "d"}}, "1"},
+        {"a cycle of two", {{"10.jpg", "ten"}, {"9.jpg", "nine"}}, "9"},
+        {"a cycle of three and a file after it",
+         {{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}, {"x.jpg", "x"}},
+         "9"},
+    };
+    for (const Case& c : cases) {
+        Listed whole(c.listed);
+        whole.inputs.start = c.start;
+        whole.run();
+        ASSERT_TRUE(whole.finished());
+        const int changes = static_cast<int>(whole.files.changes().size());
+        for (int failing = 0; failing < changes; ++failing) {
+            SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(failing) + " fails");
+            for (const int error : {engine::kDeviceUnavailable, engine::kDiskFull}) {
+                Listed pass(c.listed);
+                pass.inputs.start = c.start;
+                pass.files.failChange(failing, error);
+                pass.run();
+                EXPECT_EQ(pass.log.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
+                                                                 ? kDeviceUnavailable
+                                                                 : kFailed});
+                EXPECT_EQ(pass.refreshes, 0);
+                // Each file's bytes once, under its old name or the one the whole pass gave it.
+                const Contents after = pass.files.contents();
+                const Contents done = whole.files.contents();
+                EXPECT_EQ(after.size(), c.listed.size());
+                for (const auto& [name, bytes] : c.listed) {
+                    int found = 0;
+                    for (const auto& [afterName, afterBytes] : after) {
+                        if (afterBytes == bytes) {
+                            ++found;
+                            const bool asNew =
+                                done.contains(afterName) && done.at(afterName) == bytes;
+                            EXPECT_TRUE(afterName == name || asNew)
+                                << bytes << " is under " << afterName;
+                        }
+                    }
+                    EXPECT_EQ(found, 1) << bytes;
+                }
+            }
+        }
+    }
+}
+
+TEST(PassFailure, ACycleThatFailsGoesBackInReverse) {
+    const std::string park = kTemporary + "10.jpg";
+    Listed pass({{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}});
+    pass.inputs.start = "9";
+    pass.files.failChange(2, engine::kDiskFull);  // the second move after the park
+    pass.run();
+    EXPECT_EQ(pass.files.changes(),
+              (Changes{"move 10.jpg " + park, "move 11.jpg 10.jpg", "move 9.jpg 11.jpg",
+                       "move 10.jpg 11.jpg", "move " + park + " 10.jpg"}));
+    EXPECT_EQ(pass.files.contents(),
+              (Contents{{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
+// Another program may take a name between the plan and its use: the no-replace move refuses it,
+// and the pass stops there like any failure.
+TEST(PassFailure, ANameTakenAfterThePlanStopsThePassThere) {
+    Listed pass({{"0.jpg", "a"}, {"1.jpg", "b"}, {"x.jpg", "x"}});
+    pass.inputs.start = "1";
+    pass.files.beforeChange = [&pass](int change) {
+        if (change == 2) {
+            pass.files.write("3.jpg", "someone's");
+        }
+    };
+    pass.run();
+    EXPECT_EQ(pass.files.changes(),
+              (Changes{"move 1.jpg 2.jpg", "move 0.jpg 1.jpg", "move x.jpg 3.jpg"}));
+    EXPECT_EQ(pass.files.contents(),
+              (Contents{{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "someone's"}, {"x.jpg", "x"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
+// A read-only old file takes the literal order: its copy is made, its delete refuses, and the
+// files after it are not touched.
+TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
+    Listed pass({{"a.jpg", "A"}, {"c.jpg", "C"}});
+    pass.files.writeReadOnly("b.jpg", "B");
+    pass.inputs.names = {"a.jpg", "b.jpg", "c.jpg"};
+    pass.inputs.selectAll();
+    pass.run();
+    EXPECT_EQ(pass.files.changes(), (Changes{"move a.jpg 1.jpg", "move b.jpg 2.jpg"}));
+    EXPECT_EQ(pass.files.contents(),
+              (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
+// The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
+// copied to the temporary name and then refuses its delete, as it would anywhere. The file is
+// still whole under its old name, the copy visibly named for it, and nothing else has moved.
+TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName) {
+    Listed pass({{"9.jpg", "nine"}, {"x.jpg", "x"}});
+    pass.files.writeReadOnly("10.jpg", "ten");
+    pass.inputs.names = {"10.jpg", "9.jpg"};
+    pass.inputs.selectAll();
+    pass.inputs.start = "9";
+    pass.run();
+    EXPECT_EQ(pass.files.changes(), Changes{"move 10.jpg " + kTemporary + "10.jpg"});
+    EXPECT_EQ(
+        pass.files.contents(),
+        (Contents{
+            {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
+    EXPECT_TRUE(pass.failed());
+}
+
+TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
     struct Case {
         int errorNumber;
         Shown message;
@@ -315,20 +501,19 @@ TEST_F(PassTest, FailingCopyShowsTheMessageOfItsKind) {
         {engine::kDiskFull, kFailed},
         {engine::kPermissionDenied, kFailed},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.errorNumber);
-        TempFolder local;
-        ListInputs in = bothOfTwoFiles(local);
-        in.keep = false;
-        FaultyFileOperations faulty;
-        faulty.failingCopy = 1;
-        faulty.errorNumber = c.errorNumber;
-        MessageLog log;
-        int refreshed = 0;
-        engine::runPass(in, faulty, log, [&] { ++refreshed; });
-        EXPECT_EQ(local.contents(), (Contents{{"1.jpg", "X"}, {"y", "Y"}}));
-        EXPECT_EQ(log.shown, std::vector<Shown>{c.message});
-        EXPECT_EQ(refreshed, 0);
+    for (const bool keep : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.errorNumber);
+            Listed pass({{"x", "X"}, {"y", "Y"}});
+            pass.inputs.keep = keep;
+            pass.files.failChange(1, c.errorNumber);
+            pass.run();
+            EXPECT_EQ(pass.files.contents(),
+                      keep ? (Contents{{"1.jpg", "X"}, {"x", "X"}, {"y", "Y"}})
+                           : (Contents{{"1.jpg", "X"}, {"y", "Y"}}));
+            EXPECT_EQ(pass.log.shown, std::vector<Shown>{c.message});
+            EXPECT_EQ(pass.refreshes, 0);
+        }
     }
 }
 
@@ -346,13 +531,14 @@ struct ThrowingInputs : ListInputs {
 
 TEST_F(PassTest, AnyFailureIsReportedAndNeverEscapes) {
     ThrowingInputs in;
-    in.folder = folder.path();
+    in.folder = files.folder();
     in.names = inputs.names;
     in.select({0});
     EXPECT_NO_THROW(engine::runPass(in, files, messages, [] {}));
     in.throwPlatform = true;
     EXPECT_NO_THROW(engine::runPass(in, files, messages, [] {}));
     EXPECT_EQ(messages.shown, (std::vector<Shown>{kFailed, kDeviceUnavailable}));
+    EXPECT_EQ(files.changes(), Changes{});
 
     messages.shown.clear();
     inputs.select({0});
@@ -361,50 +547,65 @@ TEST_F(PassTest, AnyFailureIsReportedAndNeverEscapes) {
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
 }
 
-TEST_F(PassTest, InputsAreReadWhenEachFileIsDone) {
-    inputs.select({0, 1});
-    inputs.before = "first";
-    files.afterEachFile = [this] {
-        inputs.before = "second";
-        inputs.start = "10";  // the width is read again; the number runs on
-    };
-    run();
-    EXPECT_TRUE(folder.contents().contains("first1.jpg"));
-    EXPECT_TRUE(folder.contents().contains("second02.jpg"));
-}
-
-TEST_F(PassTest, BadNamePartsFailWithoutWritingAnywhereElse) {
-    fs::create_directory(folder.path() + "/sub");
-    const std::string tooLong(300, 'n');
-    for (const std::string& before :
-         {std::string("sub/"), std::string("../"), tooLong, std::string("nul\0x", 5)}) {
-        SCOPED_TRACE(before.size());
-        inputs.select({0});
-        inputs.before = before;
-        inputs.keep = false;
-        messages.shown.clear();
-        run();
-        EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
-        EXPECT_TRUE(fs::is_empty(folder.path() + "/sub"));
-        Contents expected{{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"},
-                          {"d.jpg", "D"}, {"e.jpg", "E"}, {"sub", "<folder>"}};
-        EXPECT_EQ(folder.contents(), expected);
-        EXPECT_EQ(refreshes, 0);
+// The window takes no input while a pass runs, so the pass reads each input once, up front.
+struct CountingInputs : ListInputs {
+    mutable int reads = 0;
+    std::string startText() const override {
+        ++reads;
+        return ListInputs::startText();
     }
+    std::string textBefore() const override {
+        ++reads;
+        return ListInputs::textBefore();
+    }
+    std::string folderPath() const override {
+        ++reads;
+        return ListInputs::folderPath();
+    }
+};
+
+TEST_F(PassTest, EachInputIsReadOnce) {
+    CountingInputs in;
+    in.folder = files.folder();
+    in.names = inputs.names;
+    in.selectAll();
+    engine::runPass(in, files, messages, [] {});
+    EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
+    EXPECT_EQ(in.reads, 3);
 }
 
 TEST_F(PassTest, NameThatIsNotUtf8IsRenamedByteForByte) {
     const std::string odd = "caf\xe9\xff.jpg";
-    folder.write(odd, "latin-1");
+    files.write(odd, "latin-1");
     inputs.names = {odd};
     inputs.select({0});
     inputs.before = "pic";
     inputs.keep = false;
     run();
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
-    const Contents after = folder.contents();
-    EXPECT_FALSE(after.contains(odd));
-    EXPECT_EQ(after.at("pic1.jpg"), "latin-1");
+    EXPECT_EQ(files.changes(), Changes{"move " + odd + " pic1.jpg"});
+}
+
+// On a real folder: the platform's own refusal to delete a read-only file reaches the pass.
+TEST(PassOnARealFolder, ReadOnlyOldFileIsCopiedButNotDeleted) {
+    TempFolder folder;
+    ListInputs inputs;
+    inputs.folder = folder.path();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        folder.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
+        inputs.names.push_back(name);
+    }
+    inputs.selectAll();
+    inputs.keep = false;
+    ASSERT_EQ(::chmod(folder.pathOf("b.jpg").c_str(), 0444), 0);
+    platform::PosixFileOperations files;
+    MessageLog messages;
+    int refreshes = 0;
+    engine::runPass(inputs, files, messages, [&] { ++refreshes; });
+    EXPECT_EQ(folder.contents(),
+              (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
+    EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
+    EXPECT_EQ(refreshes, 0);
 }
 
 }  // namespace

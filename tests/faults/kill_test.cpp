@@ -3,11 +3,6 @@
 // whole under its old name or its new one, and no temporary is left to clean up. Each kill point
 // is one call of the file operations, spread over the pass: pass_runner stops right before it
 // and says so, and only then is it killed.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +11,7 @@
 
 #include "modes.h"
 #include "pass_fixture.h"
+#include "pass_runner_process.h"
 #include "temp_folder.h"
 #include "whole_files.h"
 
@@ -28,65 +24,6 @@ using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;  // for each way of treating the old files
-
-// pass_runner over `folder`, its standard output a pipe to this process; `how` is its third
-// argument, "count" or the number of the call to stop before.
-class Runner {
-public:
-    Runner(const std::string& folder, bool keep, const std::string& how) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string program = PASS_RUNNER;
-        std::string mode = keep ? "keep" : "move";
-        std::string where = folder;
-        std::string third = how;
-        char* argv[] = {program.data(), where.data(), mode.data(), third.data(), nullptr};
-        const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        m_out = fds[0];
-        if (spawned != 0) {
-            ::close(m_out);
-            throw std::runtime_error("cannot start pass_runner");
-        }
-    }
-    ~Runner() {
-        ::close(m_out);
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Runner(const Runner&) = delete;
-    Runner& operator=(const Runner&) = delete;
-
-    // The next line the pass writes; empty once it has ended.
-    std::string readLine() {
-        std::string line;
-        char c = 0;
-        while (::read(m_out, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-    // Kills the pass; true when it was still running.
-    bool kill() {
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = 0;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t m_pid = 0;
-    int m_out = -1;
-};
 
 // Small files with a larger one now and then, so that some kills land in the middle of a copy,
 // and links to files among them, as the file list shows those too.
@@ -126,17 +63,7 @@ struct PassFolder {
 // How many calls of the file operations the whole pass makes over such a folder.
 long callsOfWholePass(Mode mode, int files) {
     PassFolder whole(mode, files);
-    Runner runner(whole.folder.path(), whole.inputs.keep, "count");
-    std::string line = runner.readLine();
-    while (line == "start" || line == "done") {
-        line = runner.readLine();
-    }
-    EXPECT_EQ(runner.readLine(), "finished");
-    if (line.rfind("calls ", 0) != 0) {
-        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
-        return 0;
-    }
-    return std::stol(line.substr(6));
+    return faults::PassRunnerProcess(whole.folder.path(), whole.inputs.keep, "count").readCalls();
 }
 
 void killAtManyPoints(Mode mode, int files) {
@@ -146,17 +73,11 @@ void killAtManyPoints(Mode mode, int files) {
     std::set<std::string> stoppedBefore;
     for (int point = 0; point < kKillPoints; ++point) {
         PassFolder pass(mode, files);
-        // One call in each of kKillPoints equal stretches of the pass, at a different place in
-        // each, so that the kills do not all fall on the same step of a file.
-        const long stretch = calls / kKillPoints;
-        const long call = 1 + point * stretch + (point * 7) % stretch;
-        Runner runner(pass.folder.path(), pass.inputs.keep, std::to_string(call));
-        ASSERT_EQ(runner.readLine(), "start");
+        const long call = faults::killPoint(calls, point, kKillPoints);
+        faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keep,
+                                         std::to_string(call));
         int done = 0;
-        std::string line = runner.readLine();
-        for (; line == "done"; line = runner.readLine()) {
-            ++done;
-        }
+        const std::string line = runner.readToStop(done);
         SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls) +
                      ", " + line + ", after " + std::to_string(done) + " files");
         ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;

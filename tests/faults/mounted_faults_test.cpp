@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "modes.h"
+#include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
@@ -94,7 +95,7 @@ struct MountedFolder {
 std::vector<std::pair<std::string, std::string>> filesOf(size_t count, size_t size) {
     std::vector<std::pair<std::string, std::string>> files;
     for (size_t i = 0; i < count; ++i) {
-        files.emplace_back("f" + std::to_string(i), patternBytes(size + i).substr(i));
+        files.emplace_back(testing_support::numbered("f", i), patternBytes(size + i).substr(i));
     }
     return files;
 }

@@ -128,14 +128,17 @@ TEST(NameParts, TheTwoFormsOfAnAccentAreTwoNames) {
 
             const faults::PassRun run = runPass(inputs, files);
 
-            Contents expected{{nfdTaken, "old"}, {c.before + "1.jpg", "C"}};
+            Contents expected{{nfdTaken, "old"}};
             if (keep) {
                 expected[kNfc + ".jpg"] = "C";
             }
             if (c.taken) {
+                // Found taken before any file is touched.
                 EXPECT_TRUE(run.failed());
+                expected[kNfc + ".jpg"] = "C";
                 expected[kNfd + ".jpg"] = "D";
             } else {
+                expected[c.before + "1.jpg"] = "C";
                 EXPECT_TRUE(run.finished());
                 expected[c.before + "2.jpg"] = "D";
                 if (keep) {

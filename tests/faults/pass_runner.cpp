@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real renaming pass over every file of a folder, for a test that kills it part way.
 //
-//   pass_runner FOLDER keep|move [count|CALL]
+//   pass_runner FOLDER keep|move [count|CALL [START]]
 //
 // Lists the folder's files (hidden ones left out) in byte order, selects them all and gives
-// them the names n1.dat, n2.dat, ... Writes "start" to standard output as the pass begins,
+// them the names n1.dat, n2.dat, ... (numbered from START as the start value box reads it, 1
+// unless told). Writes "start" to standard output as the pass begins,
 // "done" after each file, and "finished" or "failed" at the end, each on a line of its own and
 // straight to the descriptor, so that a reader sees how far it got the moment it happens.
 //
@@ -71,6 +72,9 @@ public:
                         const std::string& target) override {
         m_real.copyThenDelete(folder, source, target);
         say("done");
+    }
+    bool nameExists(const std::string& folder, const std::string& name) override {
+        return m_real.nameExists(folder, name);
     }
 
 private:
@@ -170,13 +174,13 @@ int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, i
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 ||
+    if (argc < 3 || argc > 5 ||
         (std::strcmp(argv[2], "keep") != 0 && std::strcmp(argv[2], "move") != 0)) {
-        std::fprintf(stderr, "usage: pass_runner FOLDER keep|move [count|CALL]\n");
+        std::fprintf(stderr, "usage: pass_runner FOLDER keep|move [count|CALL [START]]\n");
         return 2;
     }
-    const bool count = argc == 4 && std::strcmp(argv[3], "count") == 0;
-    if (argc == 4 && !count) {
+    const bool count = argc >= 4 && std::strcmp(argv[3], "count") == 0;
+    if (argc >= 4 && !count) {
         g_stopAt = std::strtol(argv[3], nullptr, 10);
         if (g_stopAt <= 0) {
             std::fprintf(stderr, "pass_runner: CALL must be a number from 1\n");
@@ -190,6 +194,9 @@ int main(int argc, char** argv) {
     inputs.before = "n";
     inputs.ext = "dat";
     inputs.keep = std::strcmp(argv[2], "keep") == 0;
+    if (argc == 5) {
+        inputs.start = argv[4];
+    }
     Reporting files;
     testing_support::MessageLog log;
     say("start");

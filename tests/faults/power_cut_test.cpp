@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "modes.h"
+#include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
@@ -45,7 +46,7 @@ Contents makeDurableFiles(const TempFolder& root, ListInputs& inputs, Mode mode)
     inputs.folder = root.pathOf("work");
     Contents files;
     for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "f" + std::to_string(100 + i);
+        const std::string name = testing_support::numbered("f", 100 + i);
         const size_t size = 4096 * static_cast<size_t>(1 + i % 16) + static_cast<size_t>(i);
         files[name] = patternBytes(size + static_cast<size_t>(i)).substr(static_cast<size_t>(i));
         root.write("work/" + name, files[name]);
@@ -82,6 +83,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     ListInputs again = inputs;
     again.names = {"1.jpg"};
     again.selectAll();
+    again.before = "x";  // a new name, so that the pass has to ask the file system
     again.keep = true;
     faults::PassRun gone = faults::runPass(again, files);
     checks.expect(

@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "engine/platform_error.h"
 #include "modes.h"
+#include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
@@ -124,13 +125,13 @@ TEST(ProcessLimits, FewFileDescriptorsFailCleanlyAndNoneLeaks) {
         LimitedRun run{c.mode, {}, c.finishes, {}};
         // Many files, so that a descriptor leaked per file runs out before the pass ends.
         for (int i = 0; i < 40; ++i) {
-            const std::string bytes = "file " + std::to_string(i);
-            run.files.emplace_back("f" + std::to_string(i), bytes);
+            const std::string bytes = testing_support::numbered("file ", i);
+            run.files.emplace_back(testing_support::numbered("f", i), bytes);
             if (c.finishes) {
                 run.expected[std::to_string(i + 1) + ".jpg"] = bytes;
             }
             if (!c.finishes || c.mode == Mode::kKeep) {
-                run.expected["f" + std::to_string(i)] = bytes;
+                run.expected[testing_support::numbered("f", i)] = bytes;
             }
         }
         testing_support::expectChildPassed(testing_support::inChildProcess([&] {

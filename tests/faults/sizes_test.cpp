@@ -12,6 +12,7 @@
 #include "capability_sets.h"
 #include "modes.h"
 #include "must_run.h"
+#include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
@@ -41,7 +42,7 @@ TEST(Sizes, EveryFileArrivesWholeHoweverItIsCopied) {
             inputs.folder = folder.path();
             Contents expected;
             for (const size_t size : sizes) {
-                const std::string name = "f" + std::to_string(size);
+                const std::string name = testing_support::numbered("f", size);
                 // Shifted patterns, so that no file's bytes could pass for another's.
                 const std::string bytes = patternBytes(size + 7).substr(7);
                 folder.write(name, bytes);

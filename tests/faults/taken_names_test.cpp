@@ -88,28 +88,30 @@ void runCases(const std::vector<Case>& cases) {
     }
 }
 
+// Every new name is checked before the first file is touched: a name the pass does not free
+// itself fails the pass with the folder as it was; one it frees is used once it is free.
 TEST(TakenNames, NothingTakenIsEverReplaced) {
     runCases({
         {"by another file",
          {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "old"}},
          {"a.jpg", "b.jpg"},
-         {false, {{"a.jpg", "A"}, {"b.jpg", "B"}, {"1.jpg", "A"}, {"2.jpg", "old"}}},
-         {false, {{"b.jpg", "B"}, {"1.jpg", "A"}, {"2.jpg", "old"}}}},
+         {false, {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "old"}}},
+         {false, {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "old"}}}},
         {"by a selected file the pass has not reached",
          {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "two"}},
          {"a.jpg", "b.jpg", "2.jpg"},
-         {false, {{"a.jpg", "A"}, {"b.jpg", "B"}, {"1.jpg", "A"}, {"2.jpg", "two"}}},
-         {false, {{"b.jpg", "B"}, {"1.jpg", "A"}, {"2.jpg", "two"}}}},
+         {false, {{"a.jpg", "A"}, {"b.jpg", "B"}, {"2.jpg", "two"}}},
+         {true, {{"1.jpg", "A"}, {"2.jpg", "B"}, {"3.jpg", "two"}}}},
         {"by a selected file the pass has already moved on",
          {{"2.jpg", "two"}, {"b.jpg", "B"}},
          {"2.jpg", "b.jpg"},
-         {false, {{"2.jpg", "two"}, {"b.jpg", "B"}, {"1.jpg", "two"}}},
+         {false, {{"2.jpg", "two"}, {"b.jpg", "B"}}},
          {true, {{"1.jpg", "two"}, {"2.jpg", "B"}}}},
         {"by the source itself",
          {{"1.jpg", "one"}, {"b.jpg", "B"}},
          {"1.jpg", "b.jpg"},
-         {false, {{"1.jpg", "one"}, {"b.jpg", "B"}}},
-         {false, {{"1.jpg", "one"}, {"b.jpg", "B"}}}},
+         {true, {{"1.jpg", "one"}, {"b.jpg", "B"}, {"2.jpg", "B"}}},
+         {true, {{"1.jpg", "one"}, {"2.jpg", "B"}}}},
         {"by a broken link",
          {{"a.jpg", "A"}, {"1.jpg", "-> elsewhere"}},
          {"a.jpg"},

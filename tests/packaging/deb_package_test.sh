@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# CPack's Debian package holds exactly the installed tree under /usr, owned by root, and
-# depends on Debian's runtime packages: the libraries the program links, Qt's platform plugins
-# and the Japanese font, and nothing from a build.
+# CPack's Debian package holds exactly the installed tree under /usr, owned by root, depends on
+# Debian's runtime packages (the libraries the program links, Qt's platform plugins and a
+# Japanese font) and nothing from a build, and lintian finds nothing to say of it, pedantic and
+# informational remarks included: no tag but one the package overrides with its reason.
 #
-#   deb_package_test.sh BUILD_DIR VERSION
+#   deb_package_test.sh BUILD_DIR VERSION [plain|sanitized|clang]
 set -euo pipefail
 build=$1
 version=$2
-id=org.zurario.Zurario
+kind=${3:-plain}
+id=org.zurario.zurario
 
-tools=(dpkg-deb dpkg-shlibdeps "${CPACK:-cpack}")
+tools=(dpkg-deb dpkg-shlibdeps lintian "${CPACK:-cpack}")
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -33,10 +35,18 @@ arch=$(dpkg --print-architecture)
 
 expected_files="./usr/bin/zurario
 ./usr/share/applications/$id.desktop
+./usr/share/doc/zurario/changelog.gz
+./usr/share/doc/zurario/copyright
 ./usr/share/icons/hicolor/128x128/apps/$id.png
+./usr/share/icons/hicolor/16x16/apps/$id.png
+./usr/share/icons/hicolor/22x22/apps/$id.png
+./usr/share/icons/hicolor/24x24/apps/$id.png
 ./usr/share/icons/hicolor/256x256/apps/$id.png
 ./usr/share/icons/hicolor/32x32/apps/$id.png
+./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/64x64/apps/$id.png
+./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/man1/zurario.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 ~ /^-/ { print $6 }' <<<"$listing" | LC_ALL=C sort)
@@ -54,19 +64,44 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 
-# Depends as bare package names: "libc6 (>= 2.34), libqt6core6 (>= 6.4.0)" -> libc6 libqt6core6.
-depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/:any//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
-for wanted in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic libc6 libstdc++6; do
-    grep -qx "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $(field Depends)"
+# A relation field as one entry a line, its alternatives as bare names:
+# "libc6 (>= 2.34), fonts-a | fonts-b" -> "libc6" and "fonts-a fonts-b".
+entries() { field "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/:any//g; s/|/ /g; s/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$'; }
+depends=$(entries Depends)
+for wanted in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6 \
+    "fonts-ipafont-gothic fonts-japanese-gothic"; do
+    grep -qx "$wanted" <<<"$depends" || fail "Depends lacks '$wanted': $(field Depends)"
 done
-for name in $depends; do
-    # The machine that built the program runs it, so every dependency is a package installed
-    # here; a misspelt name or a -dev package is not one that a user's apt would want.
-    case "$name" in
-        *-dev) fail "Depends names the build package $name" ;;
-    esac
-    dpkg-query -W "$name" >/dev/null 2>&1 || fail "Depends names $name, which is no package installed here"
+recommends=$(entries Recommends)
+for wanted in qt6-wayland qt6-translations-l10n; do
+    grep -qx "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $(field Recommends)"
 done
+while read -r alternatives; do
+    # The machine that built the program runs it, so one of each entry's alternatives is a
+    # package installed here; a misspelt name or a -dev package is not one a user's apt would want.
+    found=no
+    for name in $alternatives; do
+        case "$name" in
+            *-dev) fail "Depends names the build package $name" ;;
+        esac
+        if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+            found=yes
+        fi
+    done
+    [ "$found" = yes ] || fail "Depends names '$alternatives', of which no package is installed here"
+done <<<"$depends"
+
+# lintian as a Debian developer runs it before an upload; any tag it shows fails, down to the
+# pedantic ones. A tag the package overrides (with its reason) does not.
+# A sanitizer build is made without _FORTIFY_SOURCE (tools/build.sh says why), and clang 14
+# with it calls none of the C library's checked functions that lintian looks for; neither
+# package is the one shipped, which the GCC build makes.
+suppressed=()
+[ "$kind" = plain ] || suppressed=(--suppress-tags hardening-no-fortify-functions)
+if ! report=$(lintian -EvIL +pedantic --tag-display-limit 0 "${suppressed[@]}" \
+    --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1); then
+    fail "lintian: $(grep -E '^[EWIPX]: ' <<<"$report" || echo "$report")"
+fi
 
 if [ "$failures" -ne 0 ]; then
     exit 1

@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix gives a tree the desktop accepts: the program in bin/,
 # a desktop entry and AppStream metainfo that their validators pass, whose names lead to the
-# program and to its icon, and the icon at 32 x 32 and larger, each PNG of its folder's size.
+# program and to its icon, the icon at every size of the theme's rules, each PNG of its folder's
+# size, and a scalable one; and what Debian asks of a program: its copyright, its changelog and
+# its manual page, compressed.
 #
 #   installed_tree_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
 version=$2
-id=org.zurario.Zurario
+id=org.zurario.zurario
 
-tools=(desktop-file-validate appstreamcli file readelf)
+tools=(desktop-file-validate appstreamcli file readelf man gzip)
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -32,9 +34,16 @@ if [ "$failures" -ne 0 ]; then
     exit 1
 fi
 
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+validated=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validated" ] ||
+    fail "desktop-file-validate: $validated"
 # validate-tree also checks that the metainfo's launchable names a desktop entry of the tree.
-appstreamcli validate-tree --no-net --explain "$prefix" || fail "appstreamcli rejects the tree"
+# Every remark fails, the pedantic ones too, but one: Debian 12's validator (0.16) predates
+# the <developer> element that AppStream 1.0 asks for in place of <developer_name>.
+remarks=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1 | grep -E '^ *[EWIP]: ') || true
+if [ "$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\).*/\1/p')" = 0 ]; then
+    remarks=$(grep -v ' unknown-tag developer$' <<<"$remarks") || true
+fi
+[ -z "$remarks" ] || fail "appstreamcli validate-tree --pedantic: $remarks"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 # A menu must show the program in Japanese to a Japanese user and readably to everyone else.
@@ -44,29 +53,51 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Categories)" = "Utility;FileTools;" ] || fail "Categories are '$(key Categories)'"
 # The program starts in the folder its launcher gives it, so the entry must not pin one.
 [ -z "$(key Path)" ] || fail "the desktop entry forces Path=$(key Path)"
-exec_word=$(key Exec | cut -d' ' -f1)
-[ -x "$prefix/bin/$exec_word" ] || fail "Exec=$exec_word is not an installed program"
+# A file manager starts it on a folder; it must never become the desktop's folder handler.
+[ "$(key Exec)" = "zurario %f" ] || fail "Exec=$(key Exec), not 'zurario %f'"
+[ -x "$prefix/bin/zurario" ] || fail "Exec names no installed program"
+! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims $(key MimeType)"
 
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo names no project licence"
+
+# Debian's documents, compressed as Debian's tools compress them.
+docs=$prefix/share/doc/zurario
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$docs/copyright" 2>/dev/null || fail "no machine-readable share/doc/zurario/copyright"
+gzip -t "$docs/changelog.gz" 2>/dev/null &&
+    gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^zurario ($version) " ||
+    fail "share/doc/zurario/changelog.gz does not begin with release $version"
+manual=$prefix/share/man/man1/zurario.1.gz
+if gzip -t "$manual" 2>/dev/null; then
+    # man's own check of the page's markup, and the command line it must describe.
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null) || true
+    [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>/dev/null)
+    for word in FOLDER --help --version "EXIT STATUS" FILES; do
+        grep -qF -- "$word" <<<"$page" || fail "the manual page does not mention $word"
+    done
+else
+    fail "no compressed manual page share/man/man1/zurario.1.gz"
+fi
 
 icon=$(key Icon)
 [ "$icon" = "$id" ] || fail "Icon=$icon, not the application id"
-larger=0
-for dir in "$prefix"/share/icons/hicolor/*x*/apps; do
-    size=$(basename "$(dirname "$dir")")
-    png=$dir/$icon.png
-    [ -f "$png" ] || continue
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+    if [ ! -f "$png" ]; then
+        fail "no $size x $size icon"
+        continue
+    fi
     described=$(file -b "$png")
     case "$described" in
-        "PNG image data, ${size/x/ x }, "*) ;;
-        *) fail "hicolor/$size holds a picture that is $described" ;;
+        "PNG image data, $size x $size, 8-bit/color RGBA, "*) ;;
+        *) fail "hicolor/${size}x$size holds a picture that is $described" ;;
     esac
-    if [ "${size%x*}" -gt 32 ]; then
-        larger=$((larger + 1))
-    fi
 done
-[ -f "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "no 32 x 32 icon"
-[ "$larger" -gt 0 ] || fail "no icon larger than 32 x 32"
+svg=$prefix/share/icons/hicolor/scalable/apps/$icon.svg
+[ "$(file -b --mime-type "$svg" 2>/dev/null)" = image/svg+xml ] || fail "no scalable SVG icon"
 
 if [ "$failures" -ne 0 ]; then
     exit 1

@@ -10,6 +10,7 @@
 #include "engine/platform_error.h"
 #include "error_number.h"
 #include "extended_attributes.h"
+#include "numbered.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
 
@@ -168,11 +169,12 @@ TEST(CopyThenDelete, OneObjectServesAWholePass) {
         TempFolder folder;
         folder.write("read-only", "kept", 0444);
         for (int i = 0; i < 3; ++i) {
-            makeSource(folder, "old" + std::to_string(i), "data" + std::to_string(i));
+            makeSource(folder, testing_support::numbered("old", i),
+                       testing_support::numbered("data", i));
         }
         for (int i = 0; i < 3; ++i) {
-            operations.copyThenDelete(folder.path(), "old" + std::to_string(i),
-                                      "new" + std::to_string(i));
+            operations.copyThenDelete(folder.path(), testing_support::numbered("old", i),
+                                      testing_support::numbered("new", i));
         }
         EXPECT_EQ(errorNumberOf([&] {
                       operations.copyThenDelete(folder.path(), "read-only", "new-read-only");
@@ -183,8 +185,9 @@ TEST(CopyThenDelete, OneObjectServesAWholePass) {
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"again", "new-read-only", "new0", "new1",
                                                            "new2", "read-only"}));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(folder.read("new" + std::to_string(i)), "data" + std::to_string(i));
-            EXPECT_EQ(folder.status("new" + std::to_string(i)).st_mtim.tv_nsec, 222);
+            EXPECT_EQ(folder.read(testing_support::numbered("new", i)),
+                      testing_support::numbered("data", i));
+            EXPECT_EQ(folder.status(testing_support::numbered("new", i)).st_mtim.tv_nsec, 222);
         }
         EXPECT_EQ(folder.read("again"), "data0");
     }

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,32 +14,21 @@
 #include "browser/file_list.h"
 #include "resources/pointing_hand.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
+#include "windows/form1_layout.h"
 #include "windows/japanese_font.h"
 
+using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
+using form1_test::selectedCount;
 using testing_support::TempFolder;
 
 namespace {
 
 const QString kErrorTitle = QStringLiteral("エラーメッセージ");
-
-QStringList entries(const browser::FileList& file1) {
-    QStringList names;
-    for (int row = 0; row < file1.count(); ++row) {
-        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
-    }
-    return names;
-}
-
-int selectedCount(const browser::FileList& file1) {
-    int count = 0;
-    for (int row = 0; row < file1.count(); ++row) {
-        count += file1.isSelected(row) ? 1 : 0;
-    }
-    return count;
-}
 
 /// Clicks the entry `name` of the file list, with Ctrl or Shift as the user holds them.
 bool clickEntry(browser::FileList& file1, const QString& name,
@@ -76,11 +64,12 @@ private slots:
     void cleanup();
 
     void opensWithInitialValues();
-    void showsCaptionsItemsAndFonts();
+    void showsItemsFontsAndPictures();
     void controlsSitAtTheirPlaces_data();
     void controlsSitAtTheirPlaces();
     void resizingMovesNoControl();
-    void shape1IsASolidBlackCircle();
+    void shape1IsADiscInTheTextColour_data();
+    void shape1IsADiscInTheTextColour();
     void tabWalksTheTableOrder();
     void typicalRequestNumbersTheSelectedFiles();
     void missingInputWarnsAndTouchesNothing_data();
@@ -135,16 +124,7 @@ void Form1Test::opensWithInitialValues() {
     QCOMPARE(file1->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
-void Form1Test::showsCaptionsItemsAndFonts() {
-    QCOMPARE(find<QGroupBox>("Frame1")->title(), QStringLiteral("ファイルの選択"));
-    QCOMPARE(find<QGroupBox>("Frame2")->title(), QStringLiteral("作成するファイルネーム"));
-    QCOMPARE(find<QGroupBox>("Frame3")->title(), QString());
-    QCOMPARE(find<QCheckBox>("Check1")->text(), QStringLiteral("古いファイルを残す"));
-    QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("実行"));
-    QCOMPARE(find<QPushButton>("Command3")->text(), QStringLiteral("簡易 Help"));
-    QCOMPARE(find<QPushButton>("Command4")->text(), QStringLiteral("終了(閉じる)"));
-    QCOMPARE(find<QLabel>("Label2")->text(), QStringLiteral("ファイルの種類"));
-
+void Form1Test::showsItemsFontsAndPictures() {
     auto* combo2 = find<QComboBox>("Combo2");
     QVERIFY(combo2->isEditable());
     QStringList items;
@@ -169,43 +149,15 @@ void Form1Test::showsCaptionsItemsAndFonts() {
 }
 
 void Form1Test::controlsSitAtTheirPlaces_data() {
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twips");
-
-    const QString window = QStringLiteral("Form1");
-    QTest::newRow("Frame1") << window << QRect(240, 120, 7215, 3855);
-    QTest::newRow("Dir1") << "Frame1" << QRect(120, 240, 3255, 3180);
-    QTest::newRow("Drive1") << "Frame1" << QRect(120, 3480, 3255, 300);
-    QTest::newRow("File1") << "Frame1" << QRect(3480, 240, 3615, 3120);
-    QTest::newRow("Label2") << "Frame1" << QRect(3600, 3480, 1335, 255);
-    QTest::newRow("Combo1") << "Frame1" << QRect(4920, 3480, 1455, 300);
-    QTest::newRow("Frame2") << window << QRect(255, 4065, 3375, 855);
-    QTest::newRow("Text1") << "Frame2" << QRect(120, 360, 1095, 300);
-    QTest::newRow("Combo2") << "Frame2" << QRect(1200, 360, 855, 300);
-    QTest::newRow("Text2") << "Frame2" << QRect(2025, 375, 615, 300);
-    QTest::newRow("Shape1") << "Frame2" << QRect(2685, 540, 60, 75);
-    QTest::newRow("Text3") << "Frame2" << QRect(2790, 375, 510, 285);
-    QTest::newRow("Frame3") << window << QRect(240, 4920, 3375, 615);
-    QTest::newRow("Check1") << "Frame3" << QRect(120, 240, 3015, 255);
-    QTest::newRow("Command1") << window << QRect(3825, 4320, 1335, 1215);
-    QTest::newRow("Command3") << window << QRect(5400, 4440, 1335, 375);
-    QTest::newRow("Command4") << window << QRect(5400, 5040, 1335, 375);
-    QTest::newRow("Image1") << window << QRect(6960, 4080, 480, 480);
+    QTest::addColumn<int>("row");
+    for (std::size_t row = 0; row < std::size(windows::kForm1Controls); ++row) {
+        QTest::newRow(windows::kForm1Controls[row].name) << static_cast<int>(row);
+    }
 }
 
 void Form1Test::controlsSitAtTheirPlaces() {
-    QFETCH(QString, container);
-    QFETCH(QRect, twips);
-
-    auto* control = m_form->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(control != nullptr);
-    QVERIFY(control->isVisible());
-    QCOMPARE(control->parentWidget()->objectName(), container);
-    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
-    QCOMPARE(control->geometry(), expected);
-    QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
-    const QRect inWindow(control->mapTo(m_form.get(), QPoint(0, 0)), control->size());
-    QVERIFY(m_form->rect().contains(inWindow));
+    QFETCH(int, row);
+    control_table_check::verifyControl(*m_form, windows::kForm1Controls[row]);
 }
 
 void Form1Test::resizingMovesNoControl() {
@@ -223,35 +175,36 @@ void Form1Test::resizingMovesNoControl() {
     }
 }
 
-void Form1Test::shape1IsASolidBlackCircle() {
+void Form1Test::shape1IsADiscInTheTextColour_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("default scheme: black") << false;
+    QTest::newRow("dark scheme: light on dark") << true;
+}
+
+void Form1Test::shape1IsADiscInTheTextColour() {
+    QFETCH(bool, dark);
+    if (dark) {
+        QPalette palette = m_form->palette();
+        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+        palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        m_form->setPalette(palette);
+    }
     auto* shape1 = find<QWidget>("Shape1");
     QCOMPARE(shape1->focusPolicy(), Qt::NoFocus);
     const QImage image = shape1->grab().toImage();
     const QPoint centre(image.width() / 2, image.height() / 2);
-    QCOMPARE(QColor(image.pixel(centre)), QColor(Qt::black));
+    const QColor expected = dark ? QColor(0xee, 0xee, 0xee) : QColor(Qt::black);
+    QCOMPARE(QColor(image.pixel(centre)), expected);
+    QCOMPARE(shape1->palette().color(QPalette::WindowText), expected);
     // A circle leaves its bounding box's corners unpainted.
-    QVERIFY(QColor(image.pixel(0, 0)) != QColor(Qt::black));
+    QVERIFY(QColor(image.pixel(0, 0)) != expected);
 }
 
 void Form1Test::tabWalksTheTableOrder() {
-    QApplication::setActiveWindow(m_form.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    // Frames, the label, the shape and the picture take no focus; after the last control Tab
-    // comes round to the first.
-    const QStringList order = {"Drive1",   "Dir1",   "File1",  "Command1", "Command3",
-                               "Command4", "Combo1", "Combo2", "Text1",    "Text2",
-                               "Check1",   "Text3",  "Drive1"};
-    QCOMPARE(QApplication::focusWidget(), find<QWidget>("Drive1"));
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        // An editable combo box hands its focus to its line edit.
-        while (focus != nullptr && focus->objectName().isEmpty()) {
-            focus = focus->parentWidget();
-        }
-        QVERIFY(focus != nullptr);
-        QCOMPARE(focus->objectName(), order[i]);
-    }
+    QVERIFY(window_activation::activate(m_form.get()));
+    // Frames, the label, the shape and the picture take no focus: from the file-type box Tab
+    // goes to the start value, from the check box to the extension.
+    control_table_check::verifyTabChain(*m_form, windows::kForm1Controls);
 }
 
 void Form1Test::typicalRequestNumbersTheSelectedFiles() {

@@ -1,17 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the main window's tests share: a hand that answers the next modal message box the way a
-// user would, noting what it showed.
+// What the main window's tests share: the file list's names and selection as a user reads them,
+// the open windows, and a hand that answers the next modal message box the way a user would,
+// noting what it showed.
 
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
+#include "browser/file_list.h"
+
 namespace form1_test {
+
+/// The names the file list shows, top to bottom, decoded as the list shows them.
+inline QStringList entries(const browser::FileList& file1) {
+    QStringList names;
+    for (int row = 0; row < file1.count(); ++row) {
+        names << QFile::decodeName(QByteArray::fromStdString(file1.name(row)));
+    }
+    return names;
+}
+
+/// How many entries of the file list are selected.
+inline int selectedCount(const browser::FileList& file1) {
+    int count = 0;
+    for (int row = 0; row < file1.count(); ++row) {
+        count += file1.isSelected(row) ? 1 : 0;
+    }
+    return count;
+}
+
+/// The open top-level windows named `name`.
+inline QList<QWidget*> openWindows(const QString& name) {
+    QList<QWidget*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            found << window;
+        }
+    }
+    return found;
+}
+
+/// The one open window named `name`, or null when there is none or more than one.
+inline QWidget* theOpenWindow(const QString& name) {
+    const QList<QWidget*> found = openWindows(name);
+    return found.size() == 1 ? found.front() : nullptr;
+}
 
 /// What a message box showed the user.
 struct SeenMessage {
@@ -22,20 +63,30 @@ struct SeenMessage {
     bool busyCursorShown = false;
 };
 
-/// Watches for modal message boxes while it lives, notes each one and presses its OK button,
-/// so that a click that opens a box returns to the test.
-class MessageBoxAnswerer {
+/// Watches for message boxes while it lives: as soon as one is shown it notes what it shows and
+/// presses its OK button, so that a click that opens a modal box returns to the test.
+class MessageBoxAnswerer : public QObject {
 public:
-    MessageBoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(10);
-    }
+    MessageBoxAnswerer() { qApp->installEventFilter(this); }
+    ~MessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
     const QList<SeenMessage>& seen() const { return m_seen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                // Answered from the box's own event loop, once it runs.
+                QMetaObject::invokeMethod(
+                    this, [this, box = QPointer<QMessageBox>(box)] { answer(box); },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
-    void answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    void answer(QMessageBox* box) {
         if (box == nullptr || !box->isVisible()) {
             return;
         }
@@ -54,8 +105,26 @@ private:
         }
     }
 
-    QTimer m_timer;
     QList<SeenMessage> m_seen;
+};
+
+/// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of
+/// hanging it.
+class Deadline {
+public:
+    Deadline() {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_expired = true;
+            QApplication::exit(99);
+        });
+        m_timer.start(10000);
+    }
+    bool expired() const { return m_expired; }
+
+private:
+    QTimer m_timer;
+    bool m_expired = false;
 };
 
 }  // namespace form1_test

@@ -10,11 +10,13 @@
 #include "browser/file_list.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/japanese_font.h"
 
+using form1_test::Deadline;
 using testing_support::TempFolder;
 
 namespace {
@@ -31,25 +33,6 @@ QList<Window*> openWindows() {
     }
     return found;
 }
-
-/// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of
-/// hanging it.
-class Deadline {
-public:
-    Deadline() {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_expired = true;
-            QApplication::exit(99);
-        });
-        m_timer.start(10000);
-    }
-    bool expired() const { return m_expired; }
-
-private:
-    QTimer m_timer;
-    bool m_expired = false;
-};
 
 }  // namespace
 
@@ -112,14 +95,13 @@ void Form1WindowsTest::showingTwiceLeavesOneWindowInFront() {
     QCOMPARE(open(), 1);
     QWidget* first = help ? static_cast<QWidget*>(openWindows<windows::Form2>().front())
                           : openWindows<windows::Form4>().front();
-    QTRY_COMPARE(QApplication::activeWindow(), first);
+    QTRY_VERIFY(window_activation::isInFront(first));
 
     // The main window comes to the front; showing again brings the same window back, no copy.
-    m_form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QVERIFY(window_activation::activate(m_form.get()));
     show();
     QCOMPARE(open(), 1);
-    QTRY_COMPARE(QApplication::activeWindow(), first);
+    QTRY_VERIFY(window_activation::isInFront(first));
 
     // Closed, it is gone; the next showing starts a fresh one.
     QPointer<QWidget> closed(first);

@@ -9,38 +9,23 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "browser/file_list.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
+using form1_test::openWindows;
+using form1_test::theOpenWindow;
 using testing_support::TempFolder;
 
 namespace {
-
-/// The open top-level windows named `name`.
-QList<QWidget*> openWindows(const QString& name) {
-    QList<QWidget*> found;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            found << window;
-        }
-    }
-    return found;
-}
-
-/// The one open window named `name`, or null when there is none or more than one.
-QWidget* theOpenWindow(const QString& name) {
-    const QList<QWidget*> found = openWindows(name);
-    return found.size() == 1 ? found.front() : nullptr;
-}
 
 /// What a user has put into the main window.
 struct Inputs {
@@ -49,39 +34,6 @@ struct Inputs {
     QList<int> selected;
 
     bool operator==(const Inputs&) const = default;
-};
-
-/// The program's event loop, run as main() runs it, doing a user's steps one after another
-/// from inside it, so that what ends the program can be seen.
-class ProgramRun {
-public:
-    void then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-
-    /// Runs the loop; true when it ended by itself right after step `last` (from 0), false when
-    /// it ended earlier, later, or not at all.
-    bool endsAfterStep(std::size_t last) {
-        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        std::size_t done = 0;
-        bool hung = false;
-        QTimer stepper;
-        QObject::connect(&stepper, &QTimer::timeout, [&] {
-            if (done < m_steps.size()) {
-                m_steps[done++]();
-            } else {
-                hung = true;
-                QApplication::exit(1);
-            }
-        });
-        // Far enough apart for the windows' own closing events to run between steps.
-        stepper.start(100);
-        QApplication::exec();
-        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
-        return !hung && done == last + 1;
-    }
-
-private:
-    std::vector<std::function<void()>> m_steps;
 };
 
 }  // namespace
@@ -136,7 +88,8 @@ void HelpAboutMainWindowTest::init() {
     });
     m_form = std::make_unique<windows::Form1>(m_folder->path());
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(window_activation::activate(m_form.get()));
 }
 
 void HelpAboutMainWindowTest::cleanup() {
@@ -157,7 +110,7 @@ void HelpAboutMainWindowTest::okClosesAboutBoxAndLeavesMainWindowAsItWas() {
     clickSmiley();
     QPointer<QWidget> form4 = theOpenWindow("Form4");
     QVERIFY(form4 != nullptr);
-    QTRY_VERIFY(form4->isActiveWindow());
+    QTRY_VERIFY(window_activation::isInFront(form4));
     QTest::mouseClick(form4->findChild<QPushButton*>("Command1"), Qt::LeftButton);
 
     QTRY_VERIFY(form4.isNull());
@@ -194,16 +147,27 @@ void HelpAboutMainWindowTest::aboutBoxKeepsTheProgramRunningAfterTheMainWindowCl
     clickSmiley();
     QPointer<QWidget> form4 = theOpenWindow("Form4");
     QVERIFY(form4 != nullptr);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
 
-    bool aboutBoxStillOpen = false;
-    ProgramRun run;
-    run.then([&] { m_form->close(); });
-    run.then([&] {
-        aboutBoxStillOpen = !form4.isNull() && form4->isVisible();
-        form4->close();
+    // The program's event loop, run as main() runs it: the main window is closed from inside
+    // it, then the About box once the loop has handled that.
+    bool aboutBoxOpenAfterMainClosed = false;
+    qsizetype lastClosedAfterMainClosed = -1;
+    QTimer::singleShot(0, [&] {
+        m_form->close();
+        QTimer::singleShot(0, [&] {
+            aboutBoxOpenAfterMainClosed = !form4.isNull() && form4->isVisible();
+            lastClosedAfterMainClosed = lastClosed.size();
+            form4->close();
+        });
     });
-    QVERIFY(run.endsAfterStep(1));
-    QVERIFY(aboutBoxStillOpen);
+    const form1_test::Deadline deadline;
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!deadline.expired());
+    QVERIFY(aboutBoxOpenAfterMainClosed);
+    QCOMPARE(lastClosedAfterMainClosed, 0);
+    QCOMPARE(lastClosed.size(), 1);
 }
 
 QTEST_MAIN(HelpAboutMainWindowTest)

@@ -12,12 +12,13 @@
 
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
+#include "tests/windows/control_table_check.h"
+#include "tests/windows/window_activation.h"
 #include "windows/form2.h"
+#include "windows/form2_layout.h"
 #include "windows/form4.h"
+#include "windows/form4_layout.h"
 #include "windows/japanese_font.h"
-#include "windows/twips.h"
-
-using windows::twipsRect;
 
 namespace {
 
@@ -85,6 +86,10 @@ void HelpAboutTest::pictures_data() {
     QTest::newRow("help window picture")
         << resources::kHelpWindowPicture << QSize(504, 391) << true;
     QTest::newRow("help steps picture") << resources::kHelpStepsPicture << QSize(213, 481) << true;
+    QTest::newRow("help window picture 2x")
+        << resources::kHelpWindowPicture2x << QSize(1008, 782) << true;
+    QTest::newRow("help steps picture 2x")
+        << resources::kHelpStepsPicture2x << QSize(426, 962) << true;
 }
 
 void HelpAboutTest::pictures() {
@@ -128,56 +133,50 @@ void HelpAboutTest::form2Layout() {
     // Sizable: nothing fixes its size.
     QVERIFY(form2.minimumSize() != form2.maximumSize());
 
+    form2.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    for (const windows::ControlSpec& spec : windows::kForm2Controls) {
+        control_table_check::verifyControl(form2, spec);
+    }
     auto* image1 = control<QLabel>(form2, "Image1");
     auto* image2 = control<QLabel>(form2, "Image2");
-    QCOMPARE(image1->geometry(), twipsRect(120, 360, 7560, 5865));
-    QCOMPARE(image2->geometry(), twipsRect(7680, 120, 3195, 7215));
     // Each picture fills its control exactly: nothing scaled, nothing cut.
-    QCOMPARE(image1->pixmap().size(), image1->size());
-    QCOMPARE(image2->pixmap().size(), image2->size());
+    QCOMPARE(image1->pixmap().deviceIndependentSize().toSize(), image1->size());
+    QCOMPARE(image2->pixmap().deviceIndependentSize().toSize(), image2->size());
     QCOMPARE(form2.findChildren<QWidget*>().size(), 2);
     verifyControlsInside(form2);
 }
 
 void HelpAboutTest::form4Layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("Label1") << "Label1" << twipsRect(960, 240, 3135, 375)
-                            << QStringLiteral("ズラリオ");
-    QTest::newRow("Label2") << "Label2" << twipsRect(960, 720, 1095, 255)
-                            << QStringLiteral("Version １．０");
-    QTest::newRow("Label3") << "Label3" << twipsRect(2160, 720, 1335, 255)
-                            << QStringLiteral("For Ｗｉｎｄｏｗ９５");
-    QTest::newRow("Label4") << "Label4" << twipsRect(960, 960, 2895, 255) << QString();
-    QTest::newRow("Command1") << "Command1" << twipsRect(3120, 1320, 1215, 375)
-                              << QStringLiteral("ＯＫ");
+    QTest::addColumn<int>("row");
+    for (std::size_t row = 0; row < std::size(windows::kForm4Controls); ++row) {
+        QTest::newRow(windows::kForm4Controls[row].name) << static_cast<int>(row);
+    }
 }
 
 void HelpAboutTest::form4Layout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
+    QFETCH(int, row);
+    const windows::ControlSpec& spec = windows::kForm4Controls[row];
     windows::Form4 form4;
     form4.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form4));
-    QWidget* widget = control(form4, qPrintable(name));
-    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(window_activation::activate(&form4));
+    control_table_check::verifyControl(form4, spec, form4.clientOrigin());
+    QWidget* widget = control(form4, spec.name);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (!text.isEmpty()) {
-            QCOMPARE(label->text(), text);
-        } else {
-            // The notice is ours to choose, but it must say something on one line.
-            QVERIFY(!label->text().trimmed().isEmpty());
-            QVERIFY(!label->text().contains(QLatin1Char('\n')));
+        if (!label->pixmap().isNull()) {
+            return;
         }
+        // The notice is ours to choose, but like every caption it must say something on one
+        // line that fits.
+        QVERIFY(!label->text().trimmed().isEmpty());
+        QVERIFY(!label->text().contains(QLatin1Char('\n')));
         verifyTextFits(*label);
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     } else {
         auto* button = qobject_cast<QPushButton*>(widget);
         QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), text);
-        QVERIFY(QFontMetrics(button->font()).horizontalAdvance(text) < button->width() - 8);
+        QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) <
+                button->width() - 8);
         QVERIFY(button->hasFocus());
     }
 }
@@ -190,7 +189,8 @@ void HelpAboutTest::form4Window() {
     const Qt::WindowFlags flags = form4.windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    // The close box is the frame's, or on Wayland the caption's the box draws itself.
+    QVERIFY((flags & Qt::WindowCloseButtonHint) || (flags & Qt::FramelessWindowHint));
     QVERIFY(form4.testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(form4.testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(form4.minimumSize(), form4.maximumSize());
@@ -203,7 +203,6 @@ void HelpAboutTest::form4Window() {
     QVERIFY(label1->font().bold());
 
     auto* image1 = control<QLabel>(form4, "Image1");
-    QCOMPARE(image1->geometry(), twipsRect(240, 240, 480, 480));
     QCOMPARE(image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
              QImage(resources::kProgramIcon).convertToFormat(QImage::Format_ARGB32));
     verifyControlsInside(form4);
@@ -220,7 +219,8 @@ void HelpAboutTest::okClosesAboutBox() {
     QFETCH(int, key);
     QPointer<windows::Form4> form4 = new windows::Form4;
     form4->show();
-    QVERIFY(QTest::qWaitForWindowActive(form4));
+    QVERIFY(QTest::qWaitForWindowExposed(form4));
+    QVERIFY(window_activation::activate(form4));
     if (key == 0) {
         QTest::mouseClick(control<QPushButton>(*form4, "Command1"), Qt::LeftButton);
     } else {

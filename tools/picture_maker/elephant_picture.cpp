@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/picture_maker/elephant_picture.h"
 
+#include <algorithm>
+
 #include "tools/picture_maker/vector_drawing.h"
 
 namespace picture_maker {
 
 namespace {
 
-constexpr qreal kOutline = 0.8;
 const QColor kBlack(0, 0, 0);
 const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
-
-void fillOutlined(QPainter& painter, const QPainterPath& shape, const QColor& fill) {
-    picture_maker::fillOutlined(painter, shape, fill, kOutline);
-}
 
 QPainterPath legShape(qreal left) {
     return roundedRect(QRectF(left, 19.5, 4, 9.5), 0.8);
@@ -37,20 +34,26 @@ void drawToenails(QPainter& painter, const QPainterPath& legs) {
 QImage drawElephant(int size) {
     GridCanvas canvas(size);
     QPainter& painter = canvas.painter;
+    // 0.8 of a grid pixel, but never under one pixel of the picture, so that the theme's small
+    // sizes (22, 24) keep a whole, dark outline.
+    const qreal outline = std::max(0.8, kGrid / size);
+    const auto fillOutlined = [&painter, outline](const QPainterPath& shape, const QColor& fill) {
+        picture_maker::fillOutlined(painter, shape, fill, outline);
+    };
 
     // The legs on the far side, darker, behind everything.
     for (qreal left : {15.0, 24.0}) {
         const QPainterPath leg = legShape(left);
-        fillOutlined(painter, leg, kGray);
+        fillOutlined(leg, kGray);
         drawToenails(painter, leg);
-        fillOutlined(painter, leg, Qt::transparent);
+        fillOutlined(leg, Qt::transparent);
     }
 
     QPainterPath tail;
     tail.moveTo(28.3, 10.5);
     tail.quadTo(30.6, 12.5, 30.3, 15.6);
-    fillOutlined(painter, thickLine(tail, 0.9), kBlack);
-    fillOutlined(painter, ellipse(30.2, 16.6, 0.9, 1.3), kBlack);
+    fillOutlined(thickLine(tail, 0.9), kBlack);
+    fillOutlined(ellipse(30.2, 16.6, 0.9, 1.3), kBlack);
 
     QPainterPath trunk;
     trunk.moveTo(5, 13);
@@ -60,7 +63,7 @@ QImage drawElephant(int size) {
     const QPainterPath nearLegs = legShape(11).united(legShape(20));
     const QPainterPath figure =
         body.united(ellipse(8.5, 11, 6, 6.5)).united(thickLine(trunk, 3.6)).united(nearLegs);
-    fillOutlined(painter, figure, kSilver);
+    fillOutlined(figure, kSilver);
 
     // The circus blanket on the back with its fringe, and the near legs' toenails.
     painter.save();
@@ -69,16 +72,16 @@ QImage drawElephant(int size) {
     painter.fillRect(QRectF(17.5, 11, 11, 1), kYellow);
     painter.restore();
     drawToenails(painter, nearLegs);
-    fillOutlined(painter, figure, Qt::transparent);
+    fillOutlined(figure, Qt::transparent);
 
-    fillOutlined(painter, ellipse(13.5, 11.5, 4, 6), kGray);
+    fillOutlined(ellipse(13.5, 11.5, 4, 6), kGray);
 
     QPainterPath tusk;
     tusk.moveTo(7.3, 17.3);
     tusk.quadTo(8.6, 18.2, 9.6, 19.9);
-    fillOutlined(painter, thickLine(tusk, 1.2), kWhite);
+    fillOutlined(thickLine(tusk, 1.2), kWhite);
 
-    fillOutlined(painter, ellipse(6.9, 9.6, 1.0, 0.8), kBlack);
+    fillOutlined(ellipse(6.9, 9.6, 1.0, 0.8), kBlack);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kWhite);
     painter.drawEllipse(QPointF(6.5, 9.2), 0.35, 0.3);

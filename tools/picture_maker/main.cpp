@@ -3,9 +3,11 @@
 // where the window shows them and as plain PNGs with transparency for the icons drawn larger than
 // their hand-drawn 32 x 32 originals (for screens of higher density and the desktop's icon theme).
 //
-//   picture_maker steps OUT.png                 the operating procedure, 213 x 481
-//   picture_maker window CLIENT.png ICON OUT.png the main window in use, 504 x 391, from a grab
+//   picture_maker steps OUT.png [SCALE]         the operating procedure, 213 x 481
+//   picture_maker window CLIENT.png ICON OUT.png [SCALE]
+//                                               the main window in use, 504 x 391, from a grab
 //                                               of its client area and the window icon
+//                                               (SCALE 2: twice the size, from a grab at 2x)
 //   picture_maker icon NAME SIZE OUT.png        an icon drawn at SIZE x SIZE; NAME is elephant,
 //                                               smiley, pointing_hand or red_book
 //
@@ -61,21 +63,39 @@ void save(const QImage& image, const QString& path) {
 
 int usage() {
     std::fputs(
-        "usage: picture_maker steps OUT.png\n"
-        "       picture_maker window CLIENT.png ICON OUT.png\n"
+        "usage: picture_maker steps OUT.png [1|2]\n"
+        "       picture_maker window CLIENT.png ICON OUT.png [1|2]\n"
         "       picture_maker icon elephant|smiley|pointing_hand|red_book SIZE OUT.png\n",
         stderr);
     return 2;
 }
 
+/// The optional SCALE argument at `index`: 1 when it is not given, 0 when it is not 1 or 2.
+int scaleArgument(const QStringList& args, qsizetype index) {
+    if (args.size() <= index) {
+        return 1;
+    }
+    const int scale = args[index].toInt();
+    return scale == 1 || scale == 2 ? scale : 0;
+}
+
 int run(const QStringList& args) {
-    if (args.size() == 2 && args[0] == QLatin1String("steps")) {
-        save(picture_maker::toIndexed256(picture_maker::drawStepsPicture(kTextFamily)), args[1]);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("steps")) {
+        const int scale = scaleArgument(args, 2);
+        if (scale == 0) {
+            return usage();
+        }
+        save(picture_maker::toIndexed256(picture_maker::drawStepsPicture(kTextFamily, scale)),
+             args[1]);
         return 0;
     }
-    if (args.size() == 4 && args[0] == QLatin1String("window")) {
-        const QImage picture = picture_maker::drawWindowPicture(load(args[1]), load(args[2]),
-                                                                kMainWindowCaption, kTextFamily);
+    if ((args.size() == 4 || args.size() == 5) && args[0] == QLatin1String("window")) {
+        const int scale = scaleArgument(args, 4);
+        if (scale == 0) {
+            return usage();
+        }
+        const QImage picture = picture_maker::drawWindowPicture(
+            load(args[1]), load(args[2]), kMainWindowCaption, kTextFamily, scale);
         save(picture_maker::toIndexed256(picture), args[3]);
         return 0;
     }

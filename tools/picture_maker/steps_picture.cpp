@@ -178,11 +178,14 @@ std::vector<StepLayout> layOutSteps(const QString& family, int pixelSize) {
 
 }  // namespace
 
-QImage drawStepsPicture(const QString& family) {
+QImage drawStepsPicture(const QString& family, int scale) {
     if (!QFontDatabase::families().contains(family)) {
         throw std::runtime_error("the font family " + family.toStdString() + " is not installed");
     }
-    QImage picture(kSize, QImage::Format_RGB32);
+    // Drawn in the picture's logical pixels; at a scale above 1 the same drawing has that many
+    // device pixels to each.
+    QImage picture(kSize * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -61,12 +61,16 @@ void drawCaptionButton(QPainter& painter, const QRect& rect, CaptionButton kind)
 
 }  // namespace
 
-QImage drawWindowPicture(const QImage& client, const QImage& icon, const QString& caption,
-                         const QString& captionFamily) {
-    if (client.size() != kClientSize) {
-        throw std::runtime_error("the grab of the main window is not 498 x 371");
+QImage drawWindowPicture(QImage client, QImage icon, const QString& caption,
+                         const QString& captionFamily, int scale) {
+    if (client.size() != kClientSize * scale) {
+        throw std::runtime_error("the grab of the main window is not 498 x 371 times the scale");
     }
-    QImage picture(kOuterSize, QImage::Format_RGB32);
+    client.setDevicePixelRatio(scale);
+    icon.setDevicePixelRatio(qreal(icon.width()) / 32);
+    // Drawn in logical pixels, with `scale` device pixels to each.
+    QImage picture(kOuterSize * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
     QPainter painter(&picture);
     drawRaisedEdge(painter, picture.rect());
 

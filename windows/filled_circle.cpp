@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/form1_shape.h"
+#include "windows/filled_circle.h"
 
 #include <QPainter>
 
@@ -14,7 +14,7 @@ void FilledCircle::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(palette().color(QPalette::WindowText));
     painter.drawEllipse(QRectF(rect()));
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/form1_picture.h"
+#include "windows/clickable_picture.h"
 
 #include <QMouseEvent>
 

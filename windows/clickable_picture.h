@@ -12,6 +12,9 @@ class ClickablePicture final : public QLabel {
 public:
     explicit ClickablePicture(QWidget* parent = nullptr);
 
+    /// Clicks it as the mouse does: for the keyboard and for screen readers.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 

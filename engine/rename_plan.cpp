@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/rename_plan.h"
+
+#include <limits>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "engine/platform_error.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+struct NumberedFile {
+    std::string oldName;
+    std::string newName;
+    bool moves = false;        ///< needs a step: its new name is not its own name
+    std::size_t next = kNone;  ///< the moving file whose old name this one's new name is
+};
+
+[[noreturn]] void taken(const std::string& name) {
+    throw PlatformError(kFileAlreadyExists, "plan: the new name is taken: " + name);
+}
+
+// Every selected file with its new name, numbered in list order up to the running number's end.
+std::vector<NumberedFile> numberFiles(const PassRequest& request, bool& endsInOverflow) {
+    RunningNumber number = startValue(request.startText);
+    const int width = textWidth(request.startText);
+    std::vector<NumberedFile> files;
+    files.reserve(request.selectedNames.size());
+    for (const std::string& name : request.selectedNames) {
+        files.push_back({name, targetFileName(request.parts, numberText(number, width))});
+        // The number after the one just used is out of range: the pass fails there.
+        if (number == std::numeric_limits<RunningNumber>::max()) {
+            endsInOverflow = true;
+            break;
+        }
+        number = nextNumber(number);
+    }
+    return files;
+}
+
+// Links every new name to the selected file that holds it now, and refuses every other taken
+// name. A name another selected file holds is free only when that file is moved away first.
+void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
+              FileOperations& files) {
+    std::unordered_map<std::string, std::size_t> byOldName;
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        if (!byOldName.emplace(numbered[i].oldName, i).second) {
+            throw PlatformError(kPathFileAccessError,
+                                "plan: a name is selected twice: " + numbered[i].oldName);
+        }
+        numbered[i].moves = numbered[i].newName != numbered[i].oldName;
+    }
+    for (NumberedFile& file : numbered) {
+        if (!file.moves) {
+            continue;
+        }
+        const auto holder = byOldName.find(file.newName);
+        if (holder != byOldName.end()) {
+            // A selected file under the new name stays when the old files are kept. (It cannot
+            // be one that already has its new name: no two files get the same number.)
+            if (request.keepOldFiles) {
+                taken(file.newName);
+            }
+            file.next = holder->second;
+            continue;
+        }
+        if (files.nameExists(request.folder, file.newName)) {
+            taken(file.newName);
+        }
+    }
+}
+
+std::string temporaryPrefix(int attempt) {
+    std::string prefix = kTemporaryPrefix;
+    if (attempt > 1) {
+        prefix.insert(prefix.size() - 1, std::to_string(attempt));  // before the final '_'
+    }
+    return prefix;
+}
+
+// A name for the first file of a cycle while the others move on: free now, no name the pass
+// uses, and its old name kept at the end so that the file list's pattern still shows it.
+std::string temporaryName(const PassRequest& request, const NumberedFile& file,
+                          const std::set<std::string>& used, FileOperations& files) {
+    for (const std::string* tail : {&file.oldName, &file.newName}) {
+        try {
+            for (int attempt = 1; attempt <= 100; ++attempt) {
+                const std::string name = temporaryPrefix(attempt) + *tail;
+                if (!used.contains(name) && !files.nameExists(request.folder, name)) {
+                    return name;
+                }
+            }
+        } catch (const PlatformError& error) {
+            // Too long with the old name: the new one, a number and an extension, may fit.
+            if (error.number() != kBadFileName) {
+                throw;
+            }
+        }
+    }
+    throw PlatformError(kFileAlreadyExists, "plan: no temporary name for " + file.oldName);
+}
+
+// Every name the pass gives or takes, which no temporary name may be.
+std::set<std::string> namesOf(const std::vector<NumberedFile>& numbered) {
+    std::set<std::string> names;
+    for (const NumberedFile& file : numbered) {
+        names.insert(file.oldName);
+        names.insert(file.newName);
+    }
+    return names;
+}
+
+void addCycle(const PassRequest& request, const std::vector<NumberedFile>& numbered,
+              const std::vector<std::size_t>& cycle, const std::set<std::string>& used,
+              FileOperations& files, std::vector<PlanStep>& steps) {
+    const int start = static_cast<int>(steps.size());
+    const NumberedFile& first = numbered[cycle.front()];
+    const std::string temporary = temporaryName(request, first, used, files);
+    steps.push_back({PlanStep::Kind::kPark, first.oldName, temporary, start});
+    for (std::size_t k = cycle.size() - 1; k >= 1; --k) {
+        const NumberedFile& file = numbered[cycle[k]];
+        steps.push_back({PlanStep::Kind::kMove, file.oldName, file.newName, start});
+    }
+    steps.push_back({PlanStep::Kind::kUnpark, temporary, first.newName, start});
+}
+
+// Each file's new name is at most one moving file's old name, and each old name at most one
+// file's new name, so the files that wait on each other form simple chains and cycles. Taken
+// in list order, a chain runs from its free end back to where it began.
+std::vector<PlanStep> orderMoves(const PassRequest& request,
+                                 const std::vector<NumberedFile>& numbered, FileOperations& files) {
+    std::vector<PlanStep> steps;
+    std::optional<std::set<std::string>> used;  // made for the first cycle
+    std::vector<char> done(numbered.size(), 0);
+    std::vector<std::size_t> path;
+    for (std::size_t first = 0; first < numbered.size(); ++first) {
+        if (!numbered[first].moves || done[first] != 0) {
+            continue;
+        }
+        path.clear();
+        bool cycle = false;
+        for (std::size_t at = first;;) {
+            path.push_back(at);
+            done[at] = 1;
+            const std::size_t next = numbered[at].next;
+            if (next == kNone || (done[next] != 0 && next != first)) {
+                break;  // a free name, or one a file earlier in the plan has left
+            }
+            if (next == first) {
+                cycle = true;
+                break;
+            }
+            at = next;
+        }
+        if (cycle) {
+            if (!used) {
+                used = namesOf(numbered);
+            }
+            addCycle(request, numbered, path, *used, files, steps);
+            continue;
+        }
+        for (auto at = path.rbegin(); at != path.rend(); ++at) {
+            steps.push_back({PlanStep::Kind::kMove, numbered[*at].oldName, numbered[*at].newName});
+        }
+    }
+    return steps;
+}
+
+}  // namespace
+
+PassRequest readRequest(const PassInputs& inputs) {
+    PassRequest request;
+    const int count = inputs.entryCount();
+    for (int index = 0; index < count; ++index) {
+        if (inputs.entrySelected(index)) {
+            request.selectedNames.push_back(inputs.entryName(index));
+        }
+    }
+    request.startText = inputs.startText();
+    request.parts.extension = inputs.extension();
+    request.folder = inputs.folderPath();
+    request.parts.textBefore = inputs.textBefore();
+    request.parts.textAfter = inputs.textAfter();
+    request.keepOldFiles = inputs.keepOldFiles();
+    return request;
+}
+
+RenamePlan makePlan(const PassRequest& request, FileOperations& files) {
+    RenamePlan plan;
+    plan.folder = request.folder;
+    std::vector<NumberedFile> numbered = numberFiles(request, plan.endsInOverflow);
+    classify(request, numbered, files);
+    if (!request.keepOldFiles) {
+        plan.steps = orderMoves(request, numbered, files);
+        return plan;
+    }
+    for (const NumberedFile& file : numbered) {
+        if (file.moves) {
+            plan.steps.push_back({PlanStep::Kind::kCopy, file.oldName, file.newName});
+        }
+    }
+    return plan;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pass_runner_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace faults {
+
+PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
+                                     const std::string& start) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string program = PASS_RUNNER;
+    std::string mode = keep ? "keep" : "move";
+    std::string where = folder;
+    std::string third = how;
+    std::string from = start;
+    char* argv[] = {program.data(), where.data(), mode.data(), third.data(), from.data(), nullptr};
+    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    m_out = fds[0];
+    if (spawned != 0) {
+        ::close(m_out);
+        throw std::runtime_error("cannot start pass_runner");
+    }
+}
+
+PassRunnerProcess::~PassRunnerProcess() {
+    ::close(m_out);
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+std::string PassRunnerProcess::readLine() {
+    std::string line;
+    char c = 0;
+    while (::read(m_out, &c, 1) == 1 && c != '\n') {
+        line += c;
+    }
+    return line;
+}
+
+long PassRunnerProcess::readCalls() {
+    std::string line = readLine();
+    while (line == "start" || line == "done") {
+        line = readLine();
+    }
+    EXPECT_EQ(readLine(), "finished");
+    if (line.rfind("calls ", 0) != 0) {
+        ADD_FAILURE() << "pass_runner said " << line << " instead of its calls";
+        return 0;
+    }
+    return std::stol(line.substr(6));
+}
+
+std::string PassRunnerProcess::readToStop(int& done) {
+    done = 0;
+    std::string line = readLine();
+    if (line != "start") {
+        return line;
+    }
+    for (line = readLine(); line == "done"; line = readLine()) {
+        ++done;
+    }
+    return line;
+}
+
+bool PassRunnerProcess::kill() {
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = 0;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace faults

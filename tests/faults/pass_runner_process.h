@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace faults {
+
+/// pass_runner started over `folder` (see pass_runner.cpp for its arguments and what it says),
+/// its standard output a pipe to this process; `how` is its third argument, "count" or the
+/// number of the call to stop before, and `start` the start value. Killed, if it still runs,
+/// when the object goes.
+class PassRunnerProcess {
+public:
+    PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
+                      const std::string& start = "1");
+    ~PassRunnerProcess();
+    PassRunnerProcess(const PassRunnerProcess&) = delete;
+    PassRunnerProcess& operator=(const PassRunnerProcess&) = delete;
+
+    /// The next line the pass writes; empty once it has ended.
+    std::string readLine();
+    /// For a "count" run: reads it to its end and returns the number of calls the whole pass
+    /// made, or 0 with a test failure when it did not say or did not finish.
+    long readCalls();
+    /// For a run that stops before a call: reads its "start" and its "done" lines, counting the
+    /// latter in `done`, and returns the line after them ("stop NAME" once it has stopped).
+    std::string readToStop(int& done);
+    /// Kills the pass; true when it was still running.
+    bool kill();
+
+private:
+    pid_t m_pid = 0;
+    int m_out = -1;
+};
+
+/// The call to stop before for kill point `point` of `points` over a pass of `calls` calls: one
+/// in each of `points` equal stretches of the pass, at a different place in each, so that the
+/// kills do not all fall on the same step of a file.
+inline long killPoint(long calls, int point, int points) {
+    const long stretch = calls / points;
+    return 1 + point * stretch + (point * 7) % stretch;
+}
+
+}  // namespace faults

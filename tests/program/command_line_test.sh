@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program's command line, through the program itself: --help and --version answer without a
+# display; a command line it cannot take ends it with status 2 and a message on standard error
+# before any window; a folder given is the one the window reads, however it is written.
+#
+#   command_line_test.sh PROGRAM VERSION
+set -euo pipefail
+program=$(realpath "$1")
+version=$2
+export LC_ALL=C.UTF-8
+
+tools=(inotifywait)
+# shellcheck source=../packaging/test_prelude.sh
+source "$(dirname "$0")/../packaging/test_prelude.sh"
+
+work=$(mktemp -d)
+watcher=
+trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
+start=$work/start
+mkdir "$start" "$work/photos" "$work/-dash" "$work/trailing" "$work/$(printf 'sjis\x8e\xca\x90\x5e')"
+touch "$work/photos/IMG_0001.jpg" "$work/a file"
+
+# --help and --version print and end with no display at all: had the program asked for the
+# window system, Qt would have ended it for want of one.
+for option in --help -h "-platform offscreen --help" "--version -style Fusion" -v; do
+    # shellcheck disable=SC2086 # the options are words
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM bash -c \
+        'cd "$1" && shift && exec "$@"' _ "$start" "$program" $option \
+        >"$work/info.out" 2>"$work/info.err" || fail "'$option' ended with status $?"
+    [ ! -s "$work/info.err" ] || fail "'$option' wrote to standard error: $(cat "$work/info.err")"
+    case "$option" in
+        *-h*)
+            grep -q "^Usage: .*zurario \[options\] \[FOLDER\]$" "$work/info.out" &&
+                grep -q -- "--version" "$work/info.out" ||
+                fail "'$option' printed no usage: $(cat "$work/info.out")" ;;
+        *)
+            [ "$(cat "$work/info.out")" = "zurario $version" ] ||
+                fail "'$option' printed '$(cat "$work/info.out")', not 'zurario $version'" ;;
+    esac
+done
+
+# What the program does first, given ARGUMENT... in $start: "exit|STATUS" when it ends before it
+# reads any of the folders under $work, else "read|FOLDER/" for the first one it reads (inotify
+# reports each open). A program that read its argument only after another folder, or opened its
+# window on a command line it should have refused, fails here instead of waiting for ever.
+first_step() {
+    rm -f "$work/events"
+    mkfifo "$work/events"
+    exec 3<>"$work/events"
+    inotifywait -m -e open --format 'read|%w' "$work"/*/ >&3 2>&3 &
+    watcher=$!
+    local line
+    while read -r line <&3; do
+        [ "$line" != "Watches established." ] || break
+    done
+    # The pid file is written by the process that then becomes the program.
+    (status=0
+        bash -c 'echo $$ >"$1" && cd "$2" && shift 2 && exec "$@"' _ "$work/pid" "$start" \
+            "$program" "$@" >"$work/run.out" 2>"$work/run.err" || status=$?
+        echo "exit|$status" >&3) &
+    local runner=$!
+    while read -r line <&3; do
+        case "$line" in
+            exit\|* | read\|*) step=$line; break ;;
+        esac
+    done
+    if [ "${step%%|*}" = read ]; then
+        kill "$(cat "$work/pid")"
+    fi
+    wait "$runner" || true
+    kill "$watcher"
+    wait "$watcher" || true
+    watcher=
+    exec 3>&-
+}
+
+export QT_QPA_PLATFORM=offscreen
+odd=$(printf 'sjis\x8e\xca\x90\x5e')
+# Each command line, and what the program must do first: end with status 2 and the start of its
+# message, or read the folder named.
+while IFS='|' read -r outcome expected arguments; do
+    # shellcheck disable=SC2086 # the arguments are words
+    first_step $arguments
+    case "$outcome" in
+        refused)
+            [ "$step" = "exit|2" ] || fail "zurario $arguments: $step, not exit|2"
+            [ ! -s "$work/run.out" ] || fail "zurario $arguments: wrote to standard output"
+            grep -qF "zurario: $expected" "$work/run.err" ||
+                fail "zurario $arguments: the message is '$(cat "$work/run.err")', not 'zurario: $expected...'" ;;
+        reads)
+            [ "$step" = "read|$work/$expected/" ] ||
+                fail "zurario $arguments: $step, not read|$work/$expected/ ($(cat "$work/run.err"))" ;;
+    esac
+done <<EOF_CASES
+refused|Unknown option 'bogus'|--bogus $work/photos
+refused|one folder at most, not 2|$work/photos $work/trailing
+refused|$work/missing: No such file or directory|$work/missing
+refused|../missing: No such file or directory|../missing
+refused|../photos/IMG_0001.jpg: Not a directory|../photos/IMG_0001.jpg
+reads|photos|$work/photos
+reads|photos|../photos
+reads|trailing|../start/../trailing/
+reads|-dash|-- ../-dash
+reads|$odd|../$odd
+reads|start|
+EOF_CASES
+
+exit $((failures > 0))

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/file_operations.h"
+#include "engine/platform_error.h"
+
+namespace testing_support {
+
+/// The file operations over one folder held in memory, for tests of the engine's own logic: it
+/// keeps to FileOperations' contract (errors and all), records every change it was asked for in
+/// order, and fails a chosen call on demand. Every change is atomic here; what the real file
+/// system does in between is the platform's tests' business.
+class MemoryFileOperations final : public engine::FileOperations {
+public:
+    /// `folder` is the only folder there is; any other fails with kPathNotFound.
+    explicit MemoryFileOperations(std::string folder = "/photos");
+
+    const std::string& folder() const { return m_folder; }
+
+    void write(const std::string& name, const std::string& bytes);
+    /// A file without write permission for its owner: copies keep that, deletes refuse it.
+    void writeReadOnly(const std::string& name, const std::string& bytes);
+    void makeFolder(const std::string& name);
+    void makeLink(const std::string& name, const std::string& target);
+    void remove(const std::string& name);
+
+    /// Every entry with what it holds, as TempFolder::contents() shows a real folder: a file its
+    /// bytes, a folder kFolderMark, a link kLinkMark followed by where it points.
+    std::map<std::string, std::string> contents() const;
+
+    /// Every change asked for, in order, failed ones too: "copy A B", "move A B" (copyThenDelete)
+    /// and "delete A".
+    const std::vector<std::string>& changes() const { return m_changes; }
+    /// How many times nameExists was asked.
+    int lookUps() const { return m_lookUps; }
+
+    /// Makes change number `change` (from 0, in changes()' count) fail with `errorNumber` before
+    /// it changes anything.
+    void failChange(int change, int errorNumber = engine::kDeviceUnavailable);
+    /// Called with the change's number before each change is made, as another program would
+    /// act between two of the pass's calls.
+    std::function<void(int)> beforeChange;
+    /// The longest name the folder's file system takes, in bytes.
+    std::size_t nameMax = 255;
+
+    void copyFile(const std::string& folder, const std::string& sourceName,
+                  const std::string& targetName) override;
+    void deleteFile(const std::string& folder, const std::string& name) override;
+    void copyThenDelete(const std::string& folder, const std::string& sourceName,
+                        const std::string& targetName) override;
+    bool nameExists(const std::string& folder, const std::string& name) override;
+
+private:
+    enum class Kind { kFile, kFolder, kLink };
+    struct Entry {
+        Kind kind = Kind::kFile;
+        std::string bytes;  ///< a link: where it points
+        bool readOnly = false;
+    };
+
+    void checkName(const std::string& name) const;
+    void checkFolder(const std::string& folder) const;
+    void begin(const std::string& change);
+    const Entry& source(const std::string& name) const;
+    void requireAbsent(const std::string& name) const;
+    void deleteEntry(const std::string& name);
+
+    std::string m_folder;
+    std::map<std::string, Entry> m_entries;
+    std::vector<std::string> m_changes;
+    int m_lookUps = 0;
+    std::optional<int> m_failingChange;
+    int m_failingError = engine::kDeviceUnavailable;
+};
+
+}  // namespace testing_support

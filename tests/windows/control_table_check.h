@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Checks a window built from its control table against that table: every row's widget, its
+// kind, container, place, caption and accessible texts, and the Tab chain walked with real keys.
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include "windows/control_table.h"
+
+namespace control_table_check {
+
+/// The Qt class a control of `kind` is (or derives from).
+inline const char* widgetClass(windows::ControlKind kind) {
+    using windows::ControlKind;
+    switch (kind) {
+        case ControlKind::Frame:
+            return "QGroupBox";
+        case ControlKind::FolderList:
+            return "browser::FolderList";
+        case ControlKind::DriveList:
+            return "browser::DriveList";
+        case ControlKind::FileList:
+            return "browser::FileList";
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            return "QLabel";
+        case ControlKind::ComboBox:
+            return "QComboBox";
+        case ControlKind::TextBox:
+            return "QLineEdit";
+        case ControlKind::Shape:
+            return "windows::FilledCircle";
+        case ControlKind::CheckBox:
+            return "QCheckBox";
+        case ControlKind::PushButton:
+            return "QPushButton";
+    }
+    return "?";
+}
+
+/// The caption a control shows, as its kind shows one.
+inline QString shownCaption(QWidget* control) {
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        return frame->title();
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return button->text();
+    }
+    return QString();
+}
+
+/// The row's widget in `window`, as it stands: a child of its container, of its kind, visible,
+/// at its place, showing its caption, with the accessible name and description the row gives
+/// (the caption is the name where the row gives none). The window's client area starts at
+/// `clientOrigin`.
+inline void verifyControl(QWidget& window, const windows::ControlSpec& spec,
+                          QPoint clientOrigin = QPoint(0, 0)) {
+    auto* control = window.findChild<QWidget*>(QString::fromLatin1(spec.name));
+    QVERIFY2(control != nullptr, spec.name);
+    QVERIFY2(control->inherits(widgetClass(spec.kind)), control->metaObject()->className());
+    const QString container =
+        spec.container != nullptr ? QString::fromLatin1(spec.container) : window.objectName();
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->geometry(),
+             spec.container != nullptr ? spec.rect() : spec.rect().translated(clientOrigin));
+    QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
+    QVERIFY(window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())));
+    QCOMPARE(control->focusPolicy() != Qt::NoFocus, windows::takesFocus(spec.kind));
+
+    const QString caption = spec.caption != nullptr ? QString::fromUtf8(spec.caption) : QString();
+    QCOMPARE(shownCaption(control), caption);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible != nullptr);
+    const QString name =
+        spec.accessibleName != nullptr ? QString::fromUtf8(spec.accessibleName) : caption;
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY2(!name.isEmpty(), spec.name);
+    const QString description = spec.accessibleDescription != nullptr
+                                    ? QString::fromUtf8(spec.accessibleDescription)
+                                    : QString();
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+/// The named control that holds the focus: an editable combo box hands it to its line edit.
+inline QWidget* focusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    while (focus != nullptr && focus->objectName().isEmpty()) {
+        focus = focus->parentWidget();
+    }
+    return focus;
+}
+
+/// Walks the Tab chain from the control with the focus, which must be the table's first, by
+/// pressing Tab: it visits the focus-taking controls in the table's Tab order and comes round to
+/// the first again. `window` must be the active window.
+inline void verifyTabChain(QWidget& window, windows::ControlTable table) {
+    const std::vector<const windows::ControlSpec*> chain = windows::tabChain(table);
+    QVERIFY(!chain.empty());
+    QVERIFY(focusedControl() != nullptr);
+    QCOMPARE(focusedControl()->objectName(), QString::fromLatin1(chain.front()->name));
+    for (std::size_t i = 1; i <= chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = focusedControl();
+        QVERIFY(focus != nullptr && focus->window() == &window);
+        QCOMPARE(focus->objectName(), QString::fromLatin1(chain[i % chain.size()]->name));
+    }
+}
+
+}  // namespace control_table_check

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a window test on a display server of its own, started for it and stopped after it:
+#   run_on_display.sh x11|wayland TEST [ARG...]
+# x11 is an Xvfb server; wayland is a weston compositor drawing into one, so that it has a seat
+# with a keyboard and a pointer (weston's headless back end has none: nothing could take the
+# focus, and Qt's Wayland client fails when a text box takes it without a seat). Each run has its
+# own servers, so the tests can run side by side. The test's exit status is the script's.
+set -euo pipefail
+kind=$1
+shift
+case "$kind" in
+    x11 | wayland) ;;
+    *)
+        echo "usage: run_on_display.sh x11|wayland TEST [ARG...]" >&2
+        exit 2
+        ;;
+esac
+
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/zurario-display.XXXXXX")
+chmod 700 "$runtime"
+servers=()
+cleanup() {
+    for pid in "${servers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "run_on_display: $1" >&2
+    cat "$runtime"/*.log >&2 2>/dev/null || true
+    exit 1
+}
+
+# Under AddressSanitizer, no leak check here: on a display server the test goes through the
+# session bus and Wayland client libraries and Qt's platform plugins, which keep a few blocks to
+# the end that the leak check reports and cannot name. The offscreen runs of the same tests
+# check the program's own allocations for leaks; every other check of the sanitizers stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Qt and weston want a private runtime folder of the user's; as root in CI there is none.
+export XDG_RUNTIME_DIR=$runtime
+unset DISPLAY WAYLAND_DISPLAY
+
+# Xvfb names the display it took on the descriptor once it accepts clients.
+mkfifo "$runtime/display"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$runtime/display" \
+    >"$runtime/xvfb.log" 2>&1 &
+servers+=($!)
+read -r -t 20 number <"$runtime/display" || fail "Xvfb did not start"
+export DISPLAY=:$number
+
+if [ "$kind" = x11 ]; then
+    export QT_QPA_PLATFORM=xcb
+else
+    socket=wayland-zurario
+    weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 \
+        --width=1280 --height=1000 >"$runtime/weston.log" 2>&1 &
+    servers+=($!)
+    # The compositor takes clients once its socket is there.
+    for _ in $(seq 400); do
+        [ -S "$runtime/$socket" ] && break
+        kill -0 "${servers[-1]}" 2>/dev/null || fail "weston ended"
+        sleep 0.05
+    done
+    [ -S "$runtime/$socket" ] || fail "weston did not start"
+    unset DISPLAY
+    export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"

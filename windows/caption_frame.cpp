@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/caption_frame.h"
+
+#include <qdrawutil.h>
+#include <QPainter>
+#include <QStyle>
+
+namespace windows {
+
+namespace {
+
+// The caption starts this far from the frame's left edge, with this much clear line either side.
+constexpr int kCaptionIndent = 8;
+constexpr int kCaptionGap = 2;
+
+}  // namespace
+
+CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}
+
+int CaptionFrame::topLineY() const {
+    return title().isEmpty() ? 0 : fontMetrics().height() / 2;
+}
+
+void CaptionFrame::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect line = rect().adjusted(0, topLineY(), 0, 0);
+    // Sunken outer line and raised inner one: the etched frame of a dialog.
+    qDrawShadeRect(&painter, line, palette(), true, 1, 0);
+    if (title().isEmpty()) {
+        return;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const QRect text(kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(text.adjusted(-kCaptionGap, 0, kCaptionGap, 0),
+                     palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), title(), QPalette::WindowText);
+}
+
+}  // namespace windows
