@@ -162,6 +162,7 @@ void takenInAnotherCase(Scene& scene) {
     struct stat probe;
     const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
     const faults::PassRun run = scene.run();
+    // The pass finds every taken name before it touches a file.
     Contents expected = scene.afterFirst(ignoresCase ? 0 : 3);
     expected["2.JPG"] = "another file's";
     if (ignoresCase) {

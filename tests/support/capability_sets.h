@@ -20,6 +20,8 @@ inline const CapabilitySet kCapabilitySets[] = {
     {"linked through /proc", {.linkByDescriptor = false}},
     {"hidden temporary, no-replace rename", {.unnamedTemporary = false}},
     {"hidden temporary, link and unlink", {.unnamedTemporary = false, .noReplaceRename = false}},
+    {"written into the new name, created exclusively",
+     {.noReplaceRename = false, .hardLinks = false}},
 };
 
 }  // namespace testing_support
