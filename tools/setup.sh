@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ clang cmake ninja-build pkg-config
+    g++ clang cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools
     # tests and benchmarks
     libgtest-dev
