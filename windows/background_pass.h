@@ -24,9 +24,6 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 /// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
 /// then discarded): `files` reports each copy's bytes while the pass runs.
 ///
-/// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
-/// then discarded): `files` reports each copy's bytes while the pass runs.
-///
 /// The inputs are read once, here, on the user-interface thread. Only the file operations run on
 /// the pass's thread; every message box and the refresh of the file list are made on the
 /// user-interface thread, while the pass waits for them, so that no widget is touched from
