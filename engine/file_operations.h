@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/name_pair.h"
+
 namespace engine {
 
 /// The file system's copy and delete, as the renaming pass uses them, and the one question the
@@ -24,8 +26,7 @@ public:
     /// fails with kPathNotFound. The target name appears only once its data is complete; a
     /// failure leaves no temporary. A source that changes while it is copied (written, grown,
     /// shrunk, replaced under its name) fails with kPathFileAccessError and leaves no copy.
-    virtual void copyFile(const std::string& folder, const std::string& sourceName,
-                          const std::string& targetName) = 0;
+    virtual void copyFile(const std::string& folder, NamePair names) = 0;
 
     /// Removes `name` (a link is removed itself, never what it points to). Refuses a read-only
     /// file (no write permission for its owner) and a folder with kPathFileAccessError; a
@@ -41,8 +42,7 @@ public:
     /// delete (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied;
     /// `sourceName` no longer the file that was copied, another program having saved a new
     /// version there: kPathFileAccessError) leaves both names.
-    virtual void copyThenDelete(const std::string& folder, const std::string& sourceName,
-                                const std::string& targetName) = 0;
+    virtual void copyThenDelete(const std::string& folder, NamePair names) = 0;
 
     /// Whether `name` exists in `folder` in any form (file, folder, link, broken link), as
     /// copyFile would find it taken. A name that copyFile would refuse (empty, "." or "..",

@@ -9,9 +9,9 @@ namespace {
 
 void make(const std::string& folder, const PlanStep& step, FileOperations& files) {
     if (step.kind == PlanStep::Kind::kCopy) {
-        files.copyFile(folder, step.from, step.to);
+        files.copyFile(folder, {.source = step.from, .target = step.to});
     } else {
-        files.copyThenDelete(folder, step.from, step.to);
+        files.copyThenDelete(folder, {.source = step.from, .target = step.to});
     }
 }
 
@@ -21,7 +21,8 @@ void putCycleBack(const RenamePlan& plan, std::size_t start, std::size_t failed,
                   FileOperations& files) {
     for (std::size_t step = failed; step-- > start;) {
         try {
-            files.copyThenDelete(plan.folder, plan.steps[step].to, plan.steps[step].from);
+            files.copyThenDelete(plan.folder,
+                                 {.source = plan.steps[step].to, .target = plan.steps[step].from});
         } catch (const PlatformError&) {
             // The failure the user hears of is the first one; what could not go back is whole
             // where it is.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/name_pair.h"
+
 namespace platform {
 
 /// The file a copy reads: its open descriptor and the status seen on that descriptor when the
@@ -12,14 +14,6 @@ namespace platform {
 struct SourceFile {
     int fd;
     struct stat status;
-};
-
-/// The old and the new name of one copy or move, both single names inside the same folder.
-/// Written `{.source = old, .target = new}` at the call, so that the two cannot be swapped
-/// unseen.
-struct NamePair {
-    const std::string& source;
-    const std::string& target;
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-RenameOutcome renameNoReplace(int dirFd, const NamePair& names) {
+RenameOutcome renameNoReplace(int dirFd, const engine::NamePair& names) {
     if (::renameat2(dirFd, names.source.c_str(), dirFd, names.target.c_str(), RENAME_NOREPLACE) ==
         0) {
         return RenameOutcome::kRenamed;
@@ -24,7 +24,8 @@ RenameOutcome renameNoReplace(int dirFd, const NamePair& names) {
     throw errnoError(errno, "rename");
 }
 
-bool moveTemporaryInPlace(int dirFd, const NamePair& names, FolderCapabilities& capabilities) {
+bool moveTemporaryInPlace(int dirFd, const engine::NamePair& names,
+                          FolderCapabilities& capabilities) {
     const char* from = names.source.c_str();
     const char* to = names.target.c_str();
     if (capabilities.noReplaceRename) {

@@ -19,7 +19,7 @@ enum class RenameOutcome {
 /// renameat2(RENAME_NOREPLACE). A target that exists in any form throws PlatformError
 /// kFileAlreadyExists; every other failure throws PlatformError too, and leaves both names as they
 /// were.
-RenameOutcome renameNoReplace(int dirFd, const NamePair& names);
+RenameOutcome renameNoReplace(int dirFd, const engine::NamePair& names);
 
 /// Gives the entry `names.source`, a temporary this process made and no one else uses, the name
 /// `names.target` inside the folder open as `dirFd`, never replacing an existing target
@@ -30,6 +30,7 @@ RenameOutcome renameNoReplace(int dirFd, const NamePair& names);
 /// has neither: there nothing can give an entry a name without the risk of replacing another
 /// program's file that took the name in between. Throws PlatformError, leaving the temporary in
 /// place for the caller to remove.
-bool moveTemporaryInPlace(int dirFd, const NamePair& names, FolderCapabilities& capabilities);
+bool moveTemporaryInPlace(int dirFd, const engine::NamePair& names,
+                          FolderCapabilities& capabilities);
 
 }  // namespace platform

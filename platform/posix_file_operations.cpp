@@ -115,13 +115,11 @@ FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
     return m_capabilities;
 }
 
-void PosixFileOperations::copyFile(const std::string& folder, const std::string& sourceName,
-                                   const std::string& targetName) {
-    checkFileName(sourceName, "copy: source name");
-    checkFileName(targetName, "copy: target name");
+void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair names) {
+    checkFileName(names.source, "copy: source name");
+    checkFileName(names.target, "copy: target name");
     const FolderFd dirFd = openFolderFor(folder);
-    copyEntry(dirFd.get(), {.source = sourceName, .target = targetName},
-              Durability::kLeftToTheSystem);
+    copyEntry(dirFd.get(), names, Durability::kLeftToTheSystem);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
@@ -130,11 +128,10 @@ void PosixFileOperations::deleteFile(const std::string& folder, const std::strin
     deleteEntry(dirFd.get(), name);
 }
 
-void PosixFileOperations::copyThenDelete(const std::string& folder, const std::string& sourceName,
-                                         const std::string& targetName) {
+void PosixFileOperations::copyThenDelete(const std::string& folder, engine::NamePair names) {
+    const std::string& sourceName = names.source;
     checkFileName(sourceName, "move: source name");
-    checkFileName(targetName, "move: target name");
-    const NamePair names{.source = sourceName, .target = targetName};
+    checkFileName(names.target, "move: target name");
     const FolderFd dirFd = openFolderFor(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -199,7 +196,7 @@ bool PosixFileOperations::nameExists(const std::string& folder, const std::strin
     return false;
 }
 
-struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,
+struct stat PosixFileOperations::copyEntry(int dirFd, const engine::NamePair& names,
                                            Durability durability) {
     // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.
     const UniqueFd sourceFd(::openat(dirFd, names.source.c_str(),
@@ -229,8 +226,8 @@ struct stat PosixFileOperations::copyEntry(int dirFd, const NamePair& names,
     return source;
 }
 
-void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd, const NamePair& names,
-                                      Durability durability) {
+void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
+                                      const engine::NamePair& names, Durability durability) {
     FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
     for (;;) {
         PendingFile pending(dirFd, names.target, capabilities);

@@ -31,11 +31,9 @@ public:
     /// file system without that capability gets.
     explicit PosixFileOperations(const FolderCapabilities& allowed = FolderCapabilities{});
 
-    void copyFile(const std::string& folder, const std::string& sourceName,
-                  const std::string& targetName) override;
+    void copyFile(const std::string& folder, engine::NamePair names) override;
     void deleteFile(const std::string& folder, const std::string& name) override;
-    void copyThenDelete(const std::string& folder, const std::string& sourceName,
-                        const std::string& targetName) override;
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
@@ -69,8 +67,8 @@ private:
 
     FolderCapabilities& capabilitiesFor(dev_t device);
     /// Returns the source's status as it was copied.
-    struct stat copyEntry(int dirFd, const NamePair& names, Durability durability);
-    void copyRegular(const SourceFile& source, int dirFd, const NamePair& names,
+    struct stat copyEntry(int dirFd, const engine::NamePair& names, Durability durability);
+    void copyRegular(const SourceFile& source, int dirFd, const engine::NamePair& names,
                      Durability durability);
     void deleteCopied(int dirFd, const std::string& name, const struct stat& copied);
     void deleteEntry(int dirFd, const std::string& name);

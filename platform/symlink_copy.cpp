@@ -33,7 +33,7 @@ std::string readLink(int dirFd, const std::string& name, const struct stat& sour
 
 }  // namespace
 
-void copySymlink(int dirFd, const NamePair& names, const struct stat& source) {
+void copySymlink(int dirFd, const engine::NamePair& names, const struct stat& source) {
     const std::string contents = readLink(dirFd, names.source, source);
     // A link is made whole in one step and never replaces anything, so it needs no temporary
     // that a crash could leave behind.

@@ -11,6 +11,6 @@ namespace platform {
 /// `dirFd` as a new link `names.target` to the same place, then gives it the link's owner where
 /// allowed and its times. The new link appears whole at once, never replacing anything there
 /// (kFileAlreadyExists). Throws PlatformError; a failure after the link was made removes it.
-void copySymlink(int dirFd, const NamePair& names, const struct stat& source);
+void copySymlink(int dirFd, const engine::NamePair& names, const struct stat& source);
 
 }  // namespace platform

@@ -60,17 +60,15 @@ void reach(const char* call) {
 // The real file operations, telling the reader after each file.
 class Reporting : public engine::FileOperations {
 public:
-    void copyFile(const std::string& folder, const std::string& source,
-                  const std::string& target) override {
-        m_real.copyFile(folder, source, target);
+    void copyFile(const std::string& folder, engine::NamePair names) override {
+        m_real.copyFile(folder, names);
         say("done");
     }
     void deleteFile(const std::string& folder, const std::string& name) override {
         m_real.deleteFile(folder, name);
     }
-    void copyThenDelete(const std::string& folder, const std::string& source,
-                        const std::string& target) override {
-        m_real.copyThenDelete(folder, source, target);
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
+        m_real.copyThenDelete(folder, names);
         say("done");
     }
     bool nameExists(const std::string& folder, const std::string& name) override {

@@ -215,19 +215,17 @@ public:
     std::optional<int> failing;
     int changes = 0;
 
-    void copyFile(const std::string& folder, const std::string& source,
-                  const std::string& target) override {
+    void copyFile(const std::string& folder, engine::NamePair names) override {
         change();
-        m_real.copyFile(folder, source, target);
+        m_real.copyFile(folder, names);
     }
     void deleteFile(const std::string& folder, const std::string& name) override {
         change();
         m_real.deleteFile(folder, name);
     }
-    void copyThenDelete(const std::string& folder, const std::string& source,
-                        const std::string& target) override {
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
         change();
-        m_real.copyThenDelete(folder, source, target);
+        m_real.copyThenDelete(folder, names);
     }
     bool nameExists(const std::string& folder, const std::string& name) override {
         return m_real.nameExists(folder, name);

@@ -40,7 +40,7 @@ TEST(CopyFile, KeepsEveryByteWhicheverWayItCopies) {
             folder.write("a.jpg", bytes);
             PosixFileOperations operations(set.allowed);
 
-            operations.copyFile(folder.path(), "a.jpg", "pic001.jpg");
+            operations.copyFile(folder.path(), {.source = "a.jpg", .target = "pic001.jpg"});
 
             EXPECT_EQ(folder.read("pic001.jpg"), bytes);
             EXPECT_EQ(folder.read("a.jpg"), bytes);
@@ -62,7 +62,8 @@ TEST(CopyFile, KeepsPermissionsOwnerAndTimes) {
         folder.setTimes("a.jpg", {1000000000, 123456789}, {1200000000, 987654321});
         const struct stat source = folder.status("a.jpg");
 
-        PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", "b.jpg");
+        PosixFileOperations(set.allowed)
+            .copyFile(folder.path(), {.source = "a.jpg", .target = "b.jpg"});
 
         const struct stat copy = folder.status("b.jpg");
         EXPECT_EQ(copy.st_mode, source.st_mode);
@@ -92,7 +93,8 @@ TEST(CopyFile, KeepsExtendedAttributesAndTheAccessControlList) {
         ASSERT_EQ(source.count("user.xdg.tags"), 1u);
         ASSERT_EQ(source.count("system.posix_acl_access"), withAcl ? 1u : 0u);
 
-        PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", "b.jpg");
+        PosixFileOperations(set.allowed)
+            .copyFile(folder.path(), {.source = "a.jpg", .target = "b.jpg"});
 
         EXPECT_EQ(extendedAttributes(folder.pathOf("b.jpg")), source);
         EXPECT_EQ(folder.status("b.jpg").st_mode, folder.status("a.jpg").st_mode);
@@ -118,8 +120,8 @@ TEST(CopyFile, TakesNothingFromTheFoldersDefaultAccessControlList) {
         }
         PosixFileOperations operations(set.allowed);
 
-        operations.copyFile(folder.path(), "plain.jpg", "plain-copy.jpg");
-        operations.copyFile(folder.path(), "listed.jpg", "listed-copy.jpg");
+        operations.copyFile(folder.path(), {.source = "plain.jpg", .target = "plain-copy.jpg"});
+        operations.copyFile(folder.path(), {.source = "listed.jpg", .target = "listed-copy.jpg"});
 
         EXPECT_EQ(
             extendedAttributes(folder.pathOf("plain-copy.jpg")).count("system.posix_acl_access"),
@@ -154,11 +156,11 @@ TEST(CopyFile, NeverReplacesWhatTheTargetNameHolds) {
             const std::set<std::string> before = folder.entries();
             const struct stat existing = folder.status(c.target);
 
-            EXPECT_EQ(
-                errorNumberOf([&] {
-                    PosixFileOperations(set.allowed).copyFile(folder.path(), "a.jpg", c.target);
-                }),
-                engine::kFileAlreadyExists);
+            EXPECT_EQ(errorNumberOf([&] {
+                          PosixFileOperations(set.allowed)
+                              .copyFile(folder.path(), {.source = "a.jpg", .target = c.target});
+                      }),
+                      engine::kFileAlreadyExists);
 
             EXPECT_EQ(folder.entries(), before);
             const struct stat after = folder.status(c.target);
@@ -193,9 +195,12 @@ TEST(CopyFile, RefusesNamesThatAreNotOneFileNameAndCreatesNothing) {
         const std::string work = parent.pathOf("work");
         PosixFileOperations operations;
 
-        EXPECT_EQ(errorNumberOf([&] { operations.copyFile(work, "a.jpg", c.name); }),
+        EXPECT_EQ(errorNumberOf(
+                      [&] { operations.copyFile(work, {.source = "a.jpg", .target = c.name}); }),
                   engine::kBadFileName);
-        EXPECT_EQ(errorNumberOf([&] { operations.copyThenDelete(work, "a.jpg", c.name); }),
+        EXPECT_EQ(errorNumberOf([&] {
+                      operations.copyThenDelete(work, {.source = "a.jpg", .target = c.name});
+                  }),
                   engine::kBadFileName);
 
         EXPECT_EQ(parent.entries(), std::set<std::string>{"work"});
@@ -210,8 +215,9 @@ TEST(FileOperations, AcceptTheLongestNameTheFileSystemAllows) {
     folder.write("a.jpg", "data");
     PosixFileOperations operations;
 
-    operations.copyFile(folder.path(), "a.jpg", longest);
-    operations.copyThenDelete(folder.path(), longest, longest.substr(1) + "m");
+    operations.copyFile(folder.path(), {.source = "a.jpg", .target = longest});
+    operations.copyThenDelete(folder.path(),
+                              {.source = longest, .target = longest.substr(1) + "m"});
 
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", longest.substr(1) + "m"}));
 }
@@ -225,7 +231,8 @@ TEST(CopyFile, CopiesALinkAsALinkToTheSamePlace) {
             folder.makeLink("link.jpg", target);
             folder.setTimes("link.jpg", {1000000000, 5}, {1100000000, 7});
 
-            PosixFileOperations(set.allowed).copyFile(folder.path(), "link.jpg", "copy.jpg");
+            PosixFileOperations(set.allowed)
+                .copyFile(folder.path(), {.source = "link.jpg", .target = "copy.jpg"});
 
             const struct stat copy = folder.status("copy.jpg");
             EXPECT_TRUE(S_ISLNK(copy.st_mode));
@@ -257,11 +264,11 @@ TEST(CopyFile, FailsWithoutLeavingATemporary) {
             ASSERT_EQ(::mkfifo(folder.pathOf("pipe").c_str(), 0644), 0);
             const std::set<std::string> before = folder.entries();
 
-            EXPECT_EQ(
-                errorNumberOf([&] {
-                    PosixFileOperations(set.allowed).copyFile(folder.path(), c.source, "b.jpg");
-                }),
-                c.number);
+            EXPECT_EQ(errorNumberOf([&] {
+                          PosixFileOperations(set.allowed)
+                              .copyFile(folder.path(), {.source = c.source, .target = "b.jpg"});
+                      }),
+                      c.number);
 
             EXPECT_EQ(folder.entries(), before);
         }
@@ -278,18 +285,23 @@ TEST(CopyFile, RefusesADeviceNode) {
     platform::FolderCapabilities literal;
     literal.noReplaceRename = false;
     PosixFileOperations operations(literal);
-    EXPECT_EQ(errorNumberOf([&] { operations.copyFile(folder.path(), "device.jpg", "b.jpg"); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  operations.copyFile(folder.path(), {.source = "device.jpg", .target = "b.jpg"});
+              }),
               engine::kPathFileAccessError);
-    EXPECT_EQ(
-        errorNumberOf([&] { operations.copyThenDelete(folder.path(), "device.jpg", "b.jpg"); }),
-        engine::kPathFileAccessError);
+    EXPECT_EQ(errorNumberOf([&] {
+                  operations.copyThenDelete(folder.path(),
+                                            {.source = "device.jpg", .target = "b.jpg"});
+              }),
+              engine::kPathFileAccessError);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"device.jpg"});
 }
 
 TEST(CopyFile, AFolderThatIsNotThereIsPathNotFound) {
     TempFolder folder;
     EXPECT_EQ(errorNumberOf([&] {
-                  PosixFileOperations().copyFile(folder.pathOf("missing"), "a.jpg", "b.jpg");
+                  PosixFileOperations().copyFile(folder.pathOf("missing"),
+                                                 {.source = "a.jpg", .target = "b.jpg"});
               }),
               engine::kPathNotFound);
 }
@@ -310,11 +322,11 @@ TEST(FileOperations, WorkOnNamesThatAreNotUtf8) {
     parent.write(folderName + "/" + sjis, "bytes");
     PosixFileOperations operations;
 
-    operations.copyFile(folder, sjis, latin1);
+    operations.copyFile(folder, {.source = sjis, .target = latin1});
     EXPECT_EQ(parent.entries(folderName), (std::set<std::string>{sjis, latin1}));
     EXPECT_EQ(parent.read(folderName + "/" + latin1), "bytes");
 
-    operations.copyThenDelete(folder, latin1, moved);
+    operations.copyThenDelete(folder, {.source = latin1, .target = moved});
     operations.deleteFile(folder, sjis);
     EXPECT_EQ(parent.entries(folderName), std::set<std::string>{moved});
     EXPECT_EQ(parent.read(folderName + "/" + moved), "bytes");

@@ -51,12 +51,14 @@ TEST(CopyThenDelete, LeavesWhatACopyAndADeleteLeave) {
         SCOPED_TRACE(set.name);
         TempFolder expected;
         makeSource(expected, "a.jpg", bytes);
-        PosixFileOperations(set.allowed).copyFile(expected.path(), "a.jpg", "pic001.jpg");
+        PosixFileOperations(set.allowed)
+            .copyFile(expected.path(), {.source = "a.jpg", .target = "pic001.jpg"});
         PosixFileOperations(set.allowed).deleteFile(expected.path(), "a.jpg");
         TempFolder actual;
         makeSource(actual, "a.jpg", bytes);
 
-        PosixFileOperations(set.allowed).copyThenDelete(actual.path(), "a.jpg", "pic001.jpg");
+        PosixFileOperations(set.allowed)
+            .copyThenDelete(actual.path(), {.source = "a.jpg", .target = "pic001.jpg"});
 
         EXPECT_EQ(actual.entries(), std::set<std::string>{"pic001.jpg"});
         expectSameAttributes(actual.status("pic001.jpg"), expected.status("pic001.jpg"));
@@ -74,7 +76,8 @@ TEST(CopyThenDelete, MovesALinkAsALink) {
         folder.write("a.jpg", "data");
         folder.makeLink("link.jpg", "a.jpg");
 
-        PosixFileOperations(set.allowed).copyThenDelete(folder.path(), "link.jpg", "b.jpg");
+        PosixFileOperations(set.allowed)
+            .copyThenDelete(folder.path(), {.source = "link.jpg", .target = "b.jpg"});
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "b.jpg"}));
         EXPECT_EQ(folder.readLink("b.jpg"), "a.jpg");
@@ -90,11 +93,11 @@ TEST(CopyThenDelete, CopiesAReadOnlySourceThenRefusesToDeleteIt) {
         folder.setTimes("a.jpg", {1000000000, 1}, {1200000000, 2});
         const struct stat source = folder.status("a.jpg");
 
-        EXPECT_EQ(
-            errorNumberOf([&] {
-                PosixFileOperations(set.allowed).copyThenDelete(folder.path(), "a.jpg", "b.jpg");
-            }),
-            engine::kPathFileAccessError);
+        EXPECT_EQ(errorNumberOf([&] {
+                      PosixFileOperations(set.allowed)
+                          .copyThenDelete(folder.path(), {.source = "a.jpg", .target = "b.jpg"});
+                  }),
+                  engine::kPathFileAccessError);
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.jpg", "b.jpg"}));
         expectSameAttributes(folder.status("b.jpg"), source);
@@ -112,7 +115,8 @@ TEST(CopyThenDelete, MakesAnIndependentCopyOfAHardLinkedSource) {
         folder.write("a.jpg", "data");
         ASSERT_EQ(::link(folder.pathOf("a.jpg").c_str(), folder.pathOf("other.jpg").c_str()), 0);
 
-        PosixFileOperations(set.allowed).copyThenDelete(folder.path(), "a.jpg", "b.jpg");
+        PosixFileOperations(set.allowed)
+            .copyThenDelete(folder.path(), {.source = "a.jpg", .target = "b.jpg"});
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"b.jpg", "other.jpg"}));
         EXPECT_NE(folder.status("b.jpg").st_ino, folder.status("other.jpg").st_ino);
@@ -149,7 +153,8 @@ TEST(CopyThenDelete, FailsLeavingEverythingAsItWas) {
 
             EXPECT_EQ(errorNumberOf([&] {
                           PosixFileOperations(set.allowed)
-                              .copyThenDelete(folder.path(), c.source, c.target);
+                              .copyThenDelete(folder.path(),
+                                              {.source = c.source, .target = c.target});
                       }),
                       c.number);
 
@@ -173,14 +178,16 @@ TEST(CopyThenDelete, OneObjectServesAWholePass) {
                        testing_support::numbered("data", i));
         }
         for (int i = 0; i < 3; ++i) {
-            operations.copyThenDelete(folder.path(), testing_support::numbered("old", i),
-                                      testing_support::numbered("new", i));
+            operations.copyThenDelete(folder.path(),
+                                      {.source = testing_support::numbered("old", i),
+                                       .target = testing_support::numbered("new", i)});
         }
         EXPECT_EQ(errorNumberOf([&] {
-                      operations.copyThenDelete(folder.path(), "read-only", "new-read-only");
+                      operations.copyThenDelete(folder.path(),
+                                                {.source = "read-only", .target = "new-read-only"});
                   }),
                   engine::kPathFileAccessError);
-        operations.copyFile(folder.path(), "new0", "again");
+        operations.copyFile(folder.path(), {.source = "new0", .target = "again"});
 
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"again", "new-read-only", "new0", "new1",
                                                            "new2", "read-only"}));

@@ -47,12 +47,12 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
     expectChildPassed(asOrdinaryUser([&] {
         ChildChecks checks;
         PosixFileOperations operations;
-        operations.copyFile(folder.path(), "mine.jpg", "mine-copy.jpg");
+        operations.copyFile(folder.path(), {.source = "mine.jpg", .target = "mine-copy.jpg"});
         checks.expect(folder.read("mine-copy.jpg") == "mine", "the copy to hold the bytes");
         checks.expect((folder.status("mine-copy.jpg").st_mode & 07777) == 0640,
                       "the copy to keep its permissions");
 
-        operations.copyFile(folder.path(), "roots.jpg", "roots-copy.jpg");
+        operations.copyFile(folder.path(), {.source = "roots.jpg", .target = "roots-copy.jpg"});
         const struct stat copy = folder.status("roots-copy.jpg");
         checks.expect(copy.st_uid == kOrdinaryUser, "the copy to belong to its maker");
         checks.expect((copy.st_mode & 07777) == 0755, "the set-user-ID bit to be dropped");
@@ -62,7 +62,8 @@ TEST(AsAnOrdinaryUser, CopiesWithoutRootsPrivileges) {
         for (const char* unreadable : {"write-only.jpg", "roots-secret.jpg"}) {
             checks.setCase(unreadable);
             checks.expect(errorNumberOf([&] {
-                              operations.copyThenDelete(folder.path(), unreadable, "moved.jpg");
+                              operations.copyThenDelete(
+                                  folder.path(), {.source = unreadable, .target = "moved.jpg"});
                           }) == engine::kPermissionDenied,
                           "an unreadable file to be refused");
         }

@@ -45,8 +45,8 @@ TEST(PassFolder, IsOpenedOnceForThePassAndClosedAtItsEnd) {
     platform::PosixFileOperations files;
     files.passStarting(folder.path());
     EXPECT_EQ(descriptorsOn(folder.path()), 1);
-    files.copyFile(folder.path(), "a", "c");
-    files.copyThenDelete(folder.path(), "b", "d");
+    files.copyFile(folder.path(), {.source = "a", .target = "c"});
+    files.copyThenDelete(folder.path(), {.source = "b", .target = "d"});
     EXPECT_TRUE(files.nameExists(folder.path(), "d"));
     EXPECT_EQ(descriptorsOn(folder.path()), 1) << "each call opened the folder again";
     files.passEnded();

@@ -37,7 +37,8 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
             checks.setCase(set.name);
             PosixFileOperations operations(set.allowed);
             checks.expect(errorNumberOf([&] {
-                              operations.copyFile(folder.path(), "big.jpg", "copy.jpg");
+                              operations.copyFile(folder.path(),
+                                                  {.source = "big.jpg", .target = "copy.jpg"});
                           }) == engine::kDiskFull,
                           "copyFile to fail with disk full");
             checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
@@ -47,14 +48,15 @@ TEST(RealFaults, AFullDiskFailsTheCopyAndLeavesNoTemporary) {
         platform::FolderCapabilities literal;
         literal.noReplaceRename = false;
         checks.expect(errorNumberOf([&] {
-                          PosixFileOperations(literal).copyThenDelete(folder.path(), "big.jpg",
-                                                                      "copy.jpg");
+                          PosixFileOperations(literal).copyThenDelete(
+                              folder.path(), {.source = "big.jpg", .target = "copy.jpg"});
                       }) == engine::kDiskFull,
                       "the literal copyThenDelete to fail with disk full");
         checks.expect(folder.entries() == std::set<std::string>{"big.jpg"},
                       "the source kept after the failed copy");
         // One rename needs no free space.
-        PosixFileOperations().copyThenDelete(folder.path(), "big.jpg", "moved.jpg");
+        PosixFileOperations().copyThenDelete(folder.path(),
+                                             {.source = "big.jpg", .target = "moved.jpg"});
         checks.expect(folder.entries() == std::set<std::string>{"moved.jpg"},
                       "copyThenDelete by rename to work on a full disk");
         checks.expect(folder.read("moved.jpg") == bytes, "the moved file to keep its bytes");
@@ -73,11 +75,13 @@ TEST(RealFaults, AReadOnlyFileSystemRefusesEveryChange) {
             return testing_support::kCannotSetUp;
         }
         PosixFileOperations operations;
-        checks.expect(errorNumberOf([&] { operations.copyFile(path, "a.jpg", "b.jpg"); }) ==
-                          engine::kPermissionDenied,
+        checks.expect(errorNumberOf([&] {
+                          operations.copyFile(path, {.source = "a.jpg", .target = "b.jpg"});
+                      }) == engine::kPermissionDenied,
                       "copyFile to be refused");
-        checks.expect(errorNumberOf([&] { operations.copyThenDelete(path, "a.jpg", "b.jpg"); }) ==
-                          engine::kPermissionDenied,
+        checks.expect(errorNumberOf([&] {
+                          operations.copyThenDelete(path, {.source = "a.jpg", .target = "b.jpg"});
+                      }) == engine::kPermissionDenied,
                       "copyThenDelete to be refused");
         checks.expect(errorNumberOf([&] { operations.deleteFile(path, "a.jpg"); }) ==
                           engine::kPermissionDenied,

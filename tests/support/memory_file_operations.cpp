@@ -98,8 +98,9 @@ void MemoryFileOperations::deleteEntry(const std::string& name) {
     m_entries.erase(name);
 }
 
-void MemoryFileOperations::copyFile(const std::string& folder, const std::string& sourceName,
-                                    const std::string& targetName) {
+void MemoryFileOperations::copyFile(const std::string& folder, engine::NamePair names) {
+    const std::string& sourceName = names.source;
+    const std::string& targetName = names.target;
     begin("copy " + sourceName + " " + targetName);
     checkName(sourceName);
     checkName(targetName);
@@ -116,8 +117,9 @@ void MemoryFileOperations::deleteFile(const std::string& folder, const std::stri
     deleteEntry(name);
 }
 
-void MemoryFileOperations::copyThenDelete(const std::string& folder, const std::string& sourceName,
-                                          const std::string& targetName) {
+void MemoryFileOperations::copyThenDelete(const std::string& folder, engine::NamePair names) {
+    const std::string& sourceName = names.source;
+    const std::string& targetName = names.target;
     begin("move " + sourceName + " " + targetName);
     checkName(sourceName);
     checkName(targetName);

@@ -49,11 +49,9 @@ public:
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
 
-    void copyFile(const std::string& folder, const std::string& sourceName,
-                  const std::string& targetName) override;
+    void copyFile(const std::string& folder, engine::NamePair names) override;
     void deleteFile(const std::string& folder, const std::string& name) override;
-    void copyThenDelete(const std::string& folder, const std::string& sourceName,
-                        const std::string& targetName) override;
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
 
 private:
