@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -34,6 +33,7 @@
 namespace {
 
 using bench::ScratchFolder;
+using bench::Settings;
 
 constexpr int kManyFiles = 10000;
 constexpr int kMoreFiles = 30000;
@@ -47,11 +47,6 @@ constexpr int kFirstNumber = 10001;
 int firstNumber(int count) {
     return count > kManyFiles ? 2001 : kFirstNumber;
 }
-
-struct Settings {
-    std::string base = "/tmp";
-    int runs = 5;
-};
 
 // A new name, as the pass gives it.
 std::string numberedName(const char* prefix, int number) {
@@ -343,34 +338,24 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     windows::installJapaneseFontSubstitutes();
     try {
-        Settings settings;
-        if (argc > 1) {
-            settings.base = argv[1];
-        }
-        if (argc > 2) {
-            settings.runs = std::max(1, std::atoi(argv[2]));
-        }
-        const std::vector<std::string> only(argv + std::min(argc, 3), argv + argc);
-        auto wanted = [&](const char* name) {
-            return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
-        };
+        const Settings settings = bench::readSettings(argc, argv);
         std::printf("Through the button on %s (file system %s), median of %d runs per side\n",
                     settings.base.c_str(), bench::fileSystemType(settings.base).c_str(),
                     settings.runs);
-        if (wanted("kept")) {
+        if (settings.wanted("kept")) {
             kept(settings, kManyFiles);
         }
-        if (wanted("moved")) {
+        if (settings.wanted("moved")) {
             moved(settings, kManyFiles, true);
         }
-        if (wanted("renumber")) {
+        if (settings.wanted("renumber")) {
             renumber(settings);
         }
-        if (wanted("many")) {
+        if (settings.wanted("many")) {
             kept(settings, kMoreFiles);
             moved(settings, kMoreFiles, false);
         }
-        if (wanted("large")) {
+        if (settings.wanted("large")) {
             large(settings);
         }
         return 0;

@@ -14,7 +14,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,17 +30,13 @@
 namespace {
 
 using bench::ScratchFolder;
+using bench::Settings;
 
 constexpr int kManyFiles = 10000;
 constexpr long long kSmallFile = 4096;
 constexpr long long kLargeFile = 1LL << 30;
 constexpr int kLinkedFiles = 1000;
 constexpr long kMemoryBudgetKiB = 20 * 1024;
-
-struct Settings {
-    std::string base = "/tmp";
-    int runs = 5;
-};
 
 // One side of a comparison: sets up in a fresh folder (untimed), runs, checks its work.
 using Side = std::function<double(const ScratchFolder&)>;
@@ -360,38 +355,28 @@ int main(int argc, char** argv) {
         if (argc == 4 && std::string(argv[1]) == "--memory") {
             return memoryRun(argv[2], std::string(argv[3]) == "keep");
         }
-        Settings settings;
-        if (argc > 1) {
-            settings.base = argv[1];
-        }
-        if (argc > 2) {
-            settings.runs = std::max(1, std::atoi(argv[2]));
-        }
-        const std::vector<std::string> only(argv + std::min(argc, 3), argv + argc);
-        auto wanted = [&](const char* name) {
-            return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
-        };
+        const Settings settings = bench::readSettings(argc, argv);
         std::printf("Renaming pass on %s (file system %s), median of %d runs per side\n",
                     settings.base.c_str(), bench::fileSystemType(settings.base).c_str(),
                     settings.runs);
-        if (wanted("small")) {
+        if (settings.wanted("small")) {
             std::printf("10,000 files of 4 KiB:\n");
             manySmallFilesKept(settings);
             manySmallFilesMoved(settings);
         }
-        if (wanted("renumber")) {
+        if (settings.wanted("renumber")) {
             std::printf("10,000 numbered files of 4 KiB numbered again, each one up:\n");
             renumberInPlace(settings);
         }
-        if (wanted("large")) {
+        if (settings.wanted("large")) {
             std::printf("One file of 1 GiB:\n");
             oneLargeFile(settings);
         }
-        if (wanted("literal")) {
+        if (settings.wanted("literal")) {
             std::printf("The literal copy, flush, delete:\n");
             literalOrder(settings);
         }
-        if (wanted("memory")) {
+        if (settings.wanted("memory")) {
             std::printf("Peak memory in a fresh process:\n");
             passMemory(settings, true);
             passMemory(settings, false);

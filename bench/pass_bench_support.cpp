@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +22,22 @@
 extern char** environ;
 
 namespace bench {
+
+bool Settings::wanted(const char* name) const {
+    return cases.empty() || std::find(cases.begin(), cases.end(), name) != cases.end();
+}
+
+Settings readSettings(int argc, char** argv) {
+    Settings settings;
+    if (argc > 1) {
+        settings.base = argv[1];
+    }
+    if (argc > 2) {
+        settings.runs = std::max(1, std::atoi(argv[2]));
+    }
+    settings.cases.assign(argv + std::min(argc, 3), argv + argc);
+    return settings;
+}
 
 namespace {
 

@@ -10,6 +10,20 @@
 
 namespace bench {
 
+/// Where a pass benchmark runs, how often, and which of its cases, as its command line says:
+/// `PROGRAM [FOLDER] [RUNS] [CASE...]` (every case when none is named).
+struct Settings {
+    std::string base = "/tmp";
+    int runs = 5;
+    std::vector<std::string> cases;
+
+    /// Whether the case `name` is to run.
+    bool wanted(const char* name) const;
+};
+
+/// The settings of the command line `argv`.
+Settings readSettings(int argc, char** argv);
+
 /// A fresh folder under `base`, removed with everything in it when the object goes.
 class ScratchFolder {
 public:
