@@ -27,51 +27,51 @@ void showCaption(QWidget* control, const QString& caption) {
 
 }  // namespace
 
-std::vector<const ControlSpec*> tabChain(ControlTable table) {
-    std::vector<const ControlSpec*> chain;
-    for (const ControlSpec& spec : table) {
-        if (spec.tab >= 0 && takesFocus(spec.kind)) {
-            chain.push_back(&spec);
+std::vector<const ControlRow*> tabChain(ControlTable table) {
+    std::vector<const ControlRow*> chain;
+    for (const ControlRow& entry : table) {
+        if (entry.tab >= 0 && takesFocus(entry.kind)) {
+            chain.push_back(&entry);
         }
     }
     std::stable_sort(chain.begin(), chain.end(),
-                     [](const ControlSpec* a, const ControlSpec* b) { return a->tab < b->tab; });
+                     [](const ControlRow* a, const ControlRow* b) { return a->tab < b->tab; });
     return chain;
 }
 
 QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& make,
                        QPoint clientOrigin) {
-    for (const ControlSpec& spec : table) {
+    for (const ControlRow& entry : table) {
         QWidget* container = &window;
-        if (spec.container != nullptr) {
-            container = window.findChild<QWidget*>(QString::fromLatin1(spec.container));
+        if (entry.container != nullptr) {
+            container = window.findChild<QWidget*>(QString::fromLatin1(entry.container));
             if (container == nullptr) {
-                throw std::logic_error(std::string(spec.name) + "'s container " + spec.container +
+                throw std::logic_error(std::string(entry.name) + "'s container " + entry.container +
                                        " is not built before it");
             }
         }
-        QWidget* control = make(spec, container);
+        QWidget* control = make(entry, container);
         if (control == nullptr || control->parentWidget() != container) {
-            throw std::logic_error(std::string(spec.name) + " is not made in its container");
+            throw std::logic_error(std::string(entry.name) + " is not made in its container");
         }
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(container == &window ? spec.rect().translated(clientOrigin)
-                                                  : spec.rect());
-        if (spec.caption != nullptr) {
-            showCaption(control, QString::fromUtf8(spec.caption));
+        control->setObjectName(QString::fromLatin1(entry.name));
+        control->setGeometry(container == &window ? entry.rect().translated(clientOrigin)
+                                                  : entry.rect());
+        if (entry.caption != nullptr) {
+            showCaption(control, QString::fromUtf8(entry.caption));
         }
-        if (spec.accessibleName != nullptr) {
-            control->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (entry.accessibleName != nullptr) {
+            control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         }
-        if (spec.accessibleDescription != nullptr) {
-            control->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
+        if (entry.accessibleDescription != nullptr) {
+            control->setAccessibleDescription(QString::fromUtf8(entry.accessibleDescription));
         }
     }
 
     QWidget* previous = nullptr;
     QWidget* first = nullptr;
-    for (const ControlSpec* spec : tabChain(table)) {
-        auto* control = window.findChild<QWidget*>(QString::fromLatin1(spec->name));
+    for (const ControlRow* entry : tabChain(table)) {
+        auto* control = window.findChild<QWidget*>(QString::fromLatin1(entry->name));
         if (previous != nullptr) {
             QWidget::setTabOrder(previous, control);
         } else {

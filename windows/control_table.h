@@ -30,7 +30,7 @@ enum class ControlKind {
 /// One control of a window: its name (the widget's objectName), kind, container, place in twips,
 /// tab index, caption, and what a screen reader says of it. A window is a table of these, built
 /// by buildControls and checked, row by row, by the window's tests.
-struct ControlSpec {
+struct ControlRow {
     const char* name;
     ControlKind kind;
     /// The frame it sits in, or nullptr for the window's client area.
@@ -49,7 +49,7 @@ struct ControlSpec {
     constexpr QRect rect() const { return twipsRect(left, top, width, height); }
 };
 
-using ControlTable = std::span<const ControlSpec>;
+using ControlTable = std::span<const ControlRow>;
 
 /// Whether a control of `kind` takes the keyboard focus, and so has a place in the Tab chain.
 constexpr bool takesFocus(ControlKind kind) {
@@ -66,7 +66,7 @@ constexpr bool takesFocus(ControlKind kind) {
 
 /// Makes the widget for one row of a table, a child of `container`; it may also hand back one
 /// that a part of the window already made there under that name.
-using ControlMaker = std::function<QWidget*(const ControlSpec& spec, QWidget* container)>;
+using ControlMaker = std::function<QWidget*(const ControlRow& entry, QWidget* container)>;
 
 /// Builds `window`'s controls in the table's order (a frame before what it holds): each made by
 /// `make`, named, placed, captioned and given its accessible name and description; then sets
@@ -78,6 +78,6 @@ QWidget* buildControls(QWidget& window, ControlTable table, const ControlMaker& 
                        QPoint clientOrigin = QPoint(0, 0));
 
 /// The focus-taking rows of `table` in Tab order.
-std::vector<const ControlSpec*> tabChain(ControlTable table);
+std::vector<const ControlRow*> tabChain(ControlTable table);
 
 }  // namespace windows

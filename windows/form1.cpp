@@ -72,8 +72,8 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     move(kWindowPosition);
     resize(kClientSize);
     QWidget* first =
-        buildControls(*this, kForm1Controls, [&](const ControlSpec& spec, QWidget* container) {
-            return makeControl(spec, container, startFolder);
+        buildControls(*this, kForm1Controls, [&](const ControlRow& entry, QWidget* container) {
+            return makeControl(entry, container, startFolder);
         });
     setUpControls();
     connectEvents();
@@ -88,9 +88,9 @@ Form1::~Form1() {
     delete m_form4.data();
 }
 
-QWidget* Form1::makeControl(const ControlSpec& spec, QWidget* container,
+QWidget* Form1::makeControl(const ControlRow& entry, QWidget* container,
                             const std::string& startFolder) {
-    switch (spec.kind) {
+    switch (entry.kind) {
         case ControlKind::Frame:
             return new CaptionFrame(container);
         case ControlKind::TextBox:
@@ -122,7 +122,7 @@ QWidget* Form1::makeControl(const ControlSpec& spec, QWidget* container,
                 showMessageBox(this, text, title, style);
             });
     }
-    return container->findChild<QWidget*>(QString::fromLatin1(spec.name),
+    return container->findChild<QWidget*>(QString::fromLatin1(entry.name),
                                           Qt::FindDirectChildrenOnly);
 }
 

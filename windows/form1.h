@@ -24,7 +24,7 @@ namespace windows {
 class ClickablePicture;
 class FilledCircle;
 class PassTimer;
-struct ControlSpec;
+struct ControlRow;
 
 /// The main window: the file browser in its upper frame, the fields of the new names, the keep
 /// option, and the buttons that run the renaming pass, show the help window, end the program and
@@ -65,7 +65,7 @@ public:
     void setPassTimer(std::unique_ptr<PassTimer> timer);
 
 private:
-    QWidget* makeControl(const ControlSpec& spec, QWidget* container,
+    QWidget* makeControl(const ControlRow& entry, QWidget* container,
                          const std::string& startFolder);
     void setUpControls();
     void connectEvents();

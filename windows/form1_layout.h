@@ -8,7 +8,7 @@ namespace windows {
 /// The main window's controls: where each sits (twips, in its container), its Tab index, its
 /// caption, and what a screen reader says of it. Form1 is built from this table and its tests
 /// check the window against it.
-inline constexpr ControlSpec kForm1Controls[] = {
+inline constexpr ControlRow kForm1Controls[] = {
     // clang-format off
     {"Frame1",   ControlKind::Frame,      nullptr,  240,  120,  7215, 3855,  0, "ファイルの選択", nullptr,
      nullptr},

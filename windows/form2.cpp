@@ -41,7 +41,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Form2::createControls() {
-    buildControls(*this, kForm2Controls, [](const ControlSpec&, QWidget* container) {
+    buildControls(*this, kForm2Controls, [](const ControlRow&, QWidget* container) {
         auto* picture = new QLabel(container);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return picture;

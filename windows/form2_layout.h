@@ -7,7 +7,7 @@ namespace windows {
 
 /// The help window's two pictures. Their descriptions say in words what the pictures show, for
 /// a screen reader.
-inline constexpr ControlSpec kForm2Controls[] = {
+inline constexpr ControlRow kForm2Controls[] = {
     // clang-format off
     {"Image1", ControlKind::Picture, nullptr, 120,  360, 7560, 5865, -1, nullptr, "使用中のメインウィンドウ",
      "写真のフォルダでファイルの種類に jpg を選び、ファイルを三つ選んで、作成するファイルネームの"

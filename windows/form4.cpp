@@ -70,8 +70,8 @@ QPoint Form4::clientOrigin() const {
 void Form4::createControls() {
     buildControls(
         *this, kForm4Controls,
-        [](const ControlSpec& spec, QWidget* container) -> QWidget* {
-            if (spec.kind == ControlKind::PushButton) {
+        [](const ControlRow& entry, QWidget* container) -> QWidget* {
+            if (entry.kind == ControlKind::PushButton) {
                 return new QPushButton(container);
             }
             auto* label = new QLabel(container);

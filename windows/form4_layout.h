@@ -6,7 +6,7 @@
 namespace windows {
 
 /// The About box's controls.
-inline constexpr ControlSpec kForm4Controls[] = {
+inline constexpr ControlRow kForm4Controls[] = {
     // clang-format off
     {"Image1",   ControlKind::Picture,    nullptr, 240,  240,  480,  480, -1, nullptr, "プログラムのアイコン",
      "象の絵"},

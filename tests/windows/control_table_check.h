@@ -63,32 +63,32 @@ inline QString shownCaption(QWidget* control) {
 /// at its place, showing its caption, with the accessible name and description the row gives
 /// (the caption is the name where the row gives none). The window's client area starts at
 /// `clientOrigin`.
-inline void verifyControl(QWidget& window, const windows::ControlSpec& spec,
+inline void verifyControl(QWidget& window, const windows::ControlRow& entry,
                           QPoint clientOrigin = QPoint(0, 0)) {
-    auto* control = window.findChild<QWidget*>(QString::fromLatin1(spec.name));
-    QVERIFY2(control != nullptr, spec.name);
-    QVERIFY2(control->inherits(widgetClass(spec.kind)), control->metaObject()->className());
+    auto* control = window.findChild<QWidget*>(QString::fromLatin1(entry.name));
+    QVERIFY2(control != nullptr, entry.name);
+    QVERIFY2(control->inherits(widgetClass(entry.kind)), control->metaObject()->className());
     const QString container =
-        spec.container != nullptr ? QString::fromLatin1(spec.container) : window.objectName();
+        entry.container != nullptr ? QString::fromLatin1(entry.container) : window.objectName();
     QCOMPARE(control->parentWidget()->objectName(), container);
     QVERIFY(control->isVisible());
     QCOMPARE(control->geometry(),
-             spec.container != nullptr ? spec.rect() : spec.rect().translated(clientOrigin));
+             entry.container != nullptr ? entry.rect() : entry.rect().translated(clientOrigin));
     QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
     QVERIFY(window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())));
-    QCOMPARE(control->focusPolicy() != Qt::NoFocus, windows::takesFocus(spec.kind));
+    QCOMPARE(control->focusPolicy() != Qt::NoFocus, windows::takesFocus(entry.kind));
 
-    const QString caption = spec.caption != nullptr ? QString::fromUtf8(spec.caption) : QString();
+    const QString caption = entry.caption != nullptr ? QString::fromUtf8(entry.caption) : QString();
     QCOMPARE(shownCaption(control), caption);
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     QVERIFY(accessible != nullptr);
     const QString name =
-        spec.accessibleName != nullptr ? QString::fromUtf8(spec.accessibleName) : caption;
+        entry.accessibleName != nullptr ? QString::fromUtf8(entry.accessibleName) : caption;
     QCOMPARE(accessible->text(QAccessible::Name), name);
-    QVERIFY2(!name.isEmpty(), spec.name);
-    const QString description = spec.accessibleDescription != nullptr
-                                    ? QString::fromUtf8(spec.accessibleDescription)
+    QVERIFY2(!name.isEmpty(), entry.name);
+    const QString description = entry.accessibleDescription != nullptr
+                                    ? QString::fromUtf8(entry.accessibleDescription)
                                     : QString();
     QCOMPARE(accessible->text(QAccessible::Description), description);
 }
@@ -106,7 +106,7 @@ inline QWidget* focusedControl() {
 /// pressing Tab: it visits the focus-taking controls in the table's Tab order and comes round to
 /// the first again. `window` must be the active window.
 inline void verifyTabChain(QWidget& window, windows::ControlTable table) {
-    const std::vector<const windows::ControlSpec*> chain = windows::tabChain(table);
+    const std::vector<const windows::ControlRow*> chain = windows::tabChain(table);
     QVERIFY(!chain.empty());
     QVERIFY(focusedControl() != nullptr);
     QCOMPARE(focusedControl()->objectName(), QString::fromLatin1(chain.front()->name));

@@ -236,11 +236,11 @@ void DesktopTest::screenReaderReadsTheWindows() {
     QStringList names;
     collectNames(window, names);
     QStringList own;
-    for (const windows::ControlSpec& spec : windows::kForm1Controls) {
-        const QString name =
-            QString::fromUtf8(spec.accessibleName != nullptr ? spec.accessibleName : spec.caption);
+    for (const windows::ControlRow& entry : windows::kForm1Controls) {
+        const QString name = QString::fromUtf8(
+            entry.accessibleName != nullptr ? entry.accessibleName : entry.caption);
         QVERIFY2(names.contains(name), qPrintable(name));
-        if (spec.kind != windows::ControlKind::Label) {
+        if (entry.kind != windows::ControlKind::Label) {
             own << name;
         }
     }
@@ -263,9 +263,9 @@ void DesktopTest::screenReaderReadsTheWindows() {
     windows::Form2 form2;
     QAccessibleInterface* help = QAccessible::queryAccessibleInterface(&form2);
     QCOMPARE(help->role(), QAccessible::Window);
-    for (const windows::ControlSpec& spec : windows::kForm2Controls) {
+    for (const windows::ControlRow& entry : windows::kForm2Controls) {
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(
-            form2.findChild<QWidget*>(QString::fromLatin1(spec.name)));
+            form2.findChild<QWidget*>(QString::fromLatin1(entry.name)));
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(!picture->text(QAccessible::Description).isEmpty());
     }

@@ -135,8 +135,8 @@ void HelpAboutTest::form2Layout() {
 
     form2.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
-    for (const windows::ControlSpec& spec : windows::kForm2Controls) {
-        control_table_check::verifyControl(form2, spec);
+    for (const windows::ControlRow& entry : windows::kForm2Controls) {
+        control_table_check::verifyControl(form2, entry);
     }
     auto* image1 = control<QLabel>(form2, "Image1");
     auto* image2 = control<QLabel>(form2, "Image2");
@@ -156,13 +156,13 @@ void HelpAboutTest::form4Layout_data() {
 
 void HelpAboutTest::form4Layout() {
     QFETCH(int, row);
-    const windows::ControlSpec& spec = windows::kForm4Controls[row];
+    const windows::ControlRow& entry = windows::kForm4Controls[row];
     windows::Form4 form4;
     form4.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form4));
     QVERIFY(window_activation::activate(&form4));
-    control_table_check::verifyControl(form4, spec, form4.clientOrigin());
-    QWidget* widget = control(form4, spec.name);
+    control_table_check::verifyControl(form4, entry, form4.clientOrigin());
+    QWidget* widget = control(form4, entry.name);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!label->pixmap().isNull()) {
             return;
