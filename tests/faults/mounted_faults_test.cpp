@@ -12,13 +12,13 @@
 #include <string>
 
 #include "child_process.h"
+#include "loop_image.h"
 #include "modes.h"
 #include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "system_program.h"
 #include "temp_folder.h"
 #include "whole_files.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "loop_image.h"
 #include "modes.h"
 #include "numbered.h"
 #include "pass_fixture.h"
@@ -75,7 +76,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     platform::PosixFileOperations files;
 
     checks.expect(faults::runPass(inputs, files).finished(), "the pass to finish");
-    if (!faults::runProgram({"xfs_io", "-x", "-c", "shutdown", root.path()})) {
+    if (!testing_support::runSystemProgram({"xfs_io", "-x", "-c", "shutdown", root.path()})) {
         ::umount(root.path().c_str());
         return kCannotSetUp;
     }

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,41 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "system_program.h"
+
 namespace testing_support {
 
 namespace {
 
-// PATH of a root shell may lack the sbin folders that mkfs, sshd and the mount helpers live in.
-char kPath[] = "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
-
-pid_t spawn(const std::vector<std::string>& argv, bool quiet = true) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    char* environment[] = {kPath, nullptr};
-    pid_t child = -1;
-    const int spawned =
-        ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error(argv[0] + " cannot be started: " + std::strerror(spawned));
-    }
-    return child;
-}
-
 void run(const std::vector<std::string>& argv) {
-    const pid_t child = spawn(argv);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!exitedCleanly(startSystemProgram(argv))) {
         std::string line;
         for (const std::string& arg : argv) {
             line += arg + " ";
@@ -213,7 +185,7 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
                 argv.insert(argv.end(), {"-o", "attr_timeout=1000,entry_timeout=1000"});
             }
             argv.insert(argv.end(), {m_backing, mountPoint});
-            m_daemon = spawn(argv);
+            m_daemon = startSystemProgram(argv);
             if (!waitFor([&] {
                     return isMountPoint(mountPoint) ||
                            ::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon;
@@ -268,7 +240,7 @@ void MountedFileSystem::startSshd(const std::string& scratch) {
             throw std::runtime_error("cannot write the sshd configuration");
         }
     }
-    m_sshd = spawn({"/usr/sbin/sshd", "-D", "-e", "-f", keys + "/sshd_config"});
+    m_sshd = startSystemProgram({"/usr/sbin/sshd", "-D", "-e", "-f", keys + "/sshd_config"});
     if (!waitFor([&] { return accepts(port) || ::waitpid(m_sshd, nullptr, WNOHANG) == m_sshd; }) ||
         !accepts(port)) {
         throw std::runtime_error("sshd did not start");

@@ -2,13 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace faults {
-
-/// Runs the system's program `argv[0]` (looked up on PATH) with the rest as its arguments,
-/// its output thrown away, and waits for it. True when it exits with status 0.
-bool runProgram(const std::vector<std::string>& argv);
 
 /// Makes a file system of `type` ("ext4", "xfs") in a new sparse image file of `megabytes`
 /// at `image` and mounts it at the folder `mountPoint` through a loop device. Meant for a child
