@@ -109,17 +109,7 @@ struct Scene {
 
     // What the folder holds once the pass has done the first `done` files.
     Contents afterFirst(size_t done) const {
-        Contents expected;
-        for (size_t i = 0; i < inputs.names.size(); ++i) {
-            const std::string& name = inputs.names[i];
-            if (i < done) {
-                expected[std::to_string(i + 1) + ".jpg"] = before.at(name);
-            }
-            if (i >= done || inputs.keep) {
-                expected[name] = before.at(name);
-            }
-        }
-        return expected;
+        return faults::contentsAfterFirst(before, inputs.names, done, inputs.keep);
     }
 
     faults::PassRun run(platform::CopyObserver* observer = nullptr) {

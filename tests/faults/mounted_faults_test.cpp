@@ -63,17 +63,7 @@ struct MountedFolder {
 
     // What the folder holds when the pass has done its first `done` files and touched no other.
     Contents afterFirst(size_t done) const {
-        Contents expected;
-        for (size_t i = 0; i < inputs.names.size(); ++i) {
-            const std::string& name = inputs.names[i];
-            if (i < done) {
-                expected[std::to_string(i + 1) + ".jpg"] = before.at(name);
-            }
-            if (i >= done || mode == Mode::kKeep) {
-                expected[name] = before.at(name);
-            }
-        }
-        return expected;
+        return faults::contentsAfterFirst(before, inputs.names, done, mode == Mode::kKeep);
     }
 
     // Checks the folder is whole and the pass stopped right after a file it finished.

@@ -58,4 +58,19 @@ std::string printable(const std::string& name) {
     return shown;
 }
 
+testing_support::Contents contentsAfterFirst(const testing_support::Contents& before,
+                                             const std::vector<std::string>& names, size_t done,
+                                             bool keep) {
+    testing_support::Contents expected;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i < done) {
+            expected[std::to_string(i + 1) + ".jpg"] = before.at(names[i]);
+        }
+        if (i >= done || keep) {
+            expected[names[i]] = before.at(names[i]);
+        }
+    }
+    return expected;
+}
+
 }  // namespace faults

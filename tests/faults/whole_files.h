@@ -26,6 +26,13 @@ std::vector<std::string> wholenessProblems(const testing_support::Contents& befo
 Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,
                         const std::string& extension);
 
+/// What a folder that held `before` holds once a pass over `names` (in list order, numbered
+/// "1.jpg" onwards with empty name parts) has done its first `done` files and touched no other:
+/// their copies, and every old file that is not yet done or is kept.
+testing_support::Contents contentsAfterFirst(const testing_support::Contents& before,
+                                             const std::vector<std::string>& names, size_t done,
+                                             bool keep);
+
 /// `name` with control bytes and bytes outside ASCII written as \xNN, for a failure message.
 std::string printable(const std::string& name);
 
