@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     # tests and benchmarks
     libgtest-dev
+    # the stacks of a test that reaches its time limit
+    gdb procps
     # the Japanese glyphs of the user interface
     fonts-ipafont-gothic
     # screenshots and window tests on a machine without a display
