@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <memory>
 
 #include "windows/command_line.h"
 #include "windows/form1.h"
 #include "windows/group_box_frame_style.h"
 #include "windows/japanese_font.h"
+#include "windows/program_end.h"
 #include "windows/qt_translation.h"
 
 int main(int argc, char* argv[]) {
@@ -14,17 +16,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const auto folder = windows::command_line::startFolder(argc, argv);
     if (!folder) {
-        return windows::command_line::kUsageError;
+        windows::endProcess(windows::command_line::kUsageError);
     }
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
     windows::installJapaneseFontSubstitutes();
     windows::installQtJapaneseTranslation();
     windows::useGroupBoxFrameStyle();
-    windows::Form1 form1(*folder);
+    auto form1 = std::make_unique<windows::Form1>(*folder);
     // Every window without an icon of its own, the message boxes too, shows the program's: the
     // main window's, whose drawings are then read once.
-    QApplication::setWindowIcon(form1.windowIcon());
-    form1.show();
-    return QApplication::exec();
+    QApplication::setWindowIcon(form1->windowIcon());
+    form1->show();
+    const int status = QApplication::exec();
+    form1.reset();
+    windows::endProcess(status);
 }

@@ -23,6 +23,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "tests/windows/window_test_main.h"
 #include "tests/windows/x11_window_state.h"
 #include "windows/caption_frame.h"
 #include "windows/form1.h"
@@ -477,5 +478,5 @@ void DesktopTest::framesHoldTheirCaptionInTheLine() {
     QCOMPARE(m_form->findChildren<windows::CaptionFrame*>().size(), 3);
 }
 
-QTEST_MAIN(DesktopTest)
+ZURARIO_WINDOW_TEST_MAIN(DesktopTest)
 #include "desktop_test.moc"

@@ -17,6 +17,7 @@
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "tests/windows/window_test_main.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
 #include "windows/japanese_font.h"
@@ -287,5 +288,5 @@ void Form1Test::missingInputWarnsAndTouchesNothing() {
     QCOMPARE(selectedCount(*file1), select ? 2 : 0);
 }
 
-QTEST_MAIN(Form1Test)
+ZURARIO_WINDOW_TEST_MAIN(Form1Test)
 #include "form1_test.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "tests/windows/window_test_main.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
@@ -170,5 +171,5 @@ void Form1WindowsTest::exitClosesEveryWindowAndEndsTheProgram() {
     }
 }
 
-QTEST_MAIN(Form1WindowsTest)
+ZURARIO_WINDOW_TEST_MAIN(Form1WindowsTest)
 #include "form1_windows_test.moc"

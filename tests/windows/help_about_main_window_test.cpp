@@ -18,6 +18,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "tests/windows/window_test_main.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
 
@@ -170,5 +171,5 @@ void HelpAboutMainWindowTest::aboutBoxKeepsTheProgramRunningAfterTheMainWindowCl
     QCOMPARE(lastClosed.size(), 1);
 }
 
-QTEST_MAIN(HelpAboutMainWindowTest)
+ZURARIO_WINDOW_TEST_MAIN(HelpAboutMainWindowTest)
 #include "help_about_main_window_test.moc"

@@ -14,6 +14,7 @@
 #include "resources/resource_paths.h"
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/window_activation.h"
+#include "tests/windows/window_test_main.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
@@ -230,5 +231,5 @@ void HelpAboutTest::okClosesAboutBox() {
     QTRY_VERIFY(form4.isNull());
 }
 
-QTEST_MAIN(HelpAboutTest)
+ZURARIO_WINDOW_TEST_MAIN(HelpAboutTest)
 #include "help_about_test.moc"
