@@ -82,16 +82,16 @@ printf '%s\n' "${jobs[@]}" | xargs -P "$cores" -L 1 bash -c '
     display=$0 program=$1 mark=${2/-/ }
     result=$(timeout -s KILL 200 bash '"$root"'/tests/windows/run_on_display.sh "$display" \
         bash '"$0"' --one "$program" "$mark" 2>/dev/null | tail -1) || true
-    echo "$display ${program##*/} ${result:-no-result}"' >"$results"
+    echo "$display ${program##*/} ${result:-hung}"' >"$results"
 
 echo
-printf '%-8s %-28s %6s %10s %8s %10s\n' display program runs "ended≤${limit}s" "max s" "failed"
+printf "%-8s %-28s %6s %10s %8s %14s\n" display program runs "ended≤${limit}s" "max s" "hung or failed"
 sort "$results" | awk -v limit="$limit" '
     { key = $1 " " $2; runs[key]++
       if ($3 ~ /^[0-9.]+$/ && $3 + 0 <= limit) ended[key]++
       if ($3 ~ /^[0-9.]+$/ && $3 + 0 > max[key]) max[key] = $3 + 0
       if ($4 != 0 || $3 !~ /^[0-9.]+$/) failed[key]++ }
     END { for (k in runs) { split(k, p, " ")
-            printf "%-8s %-28s %6d %10d %8.3f %10d\n", p[1], p[2], runs[k], ended[k], max[k], failed[k] } }' |
+            printf "%-8s %-28s %6d %10d %8.3f %14d\n", p[1], p[2], runs[k], ended[k], max[k], failed[k] } }' |
     sort
 awk -v limit="$limit" '$3 !~ /^[0-9.]+$/ || $3 + 0 > limit { bad++ } END { exit bad > 0 }' "$results"

@@ -62,10 +62,17 @@ long passTimeWithProgressUp(bool keep) {
     return shortest;
 }
 
+// The kills are meant for the pass, not for the box that ends it: on a busy machine a pass may
+// end sooner than the calibration said, so every kill that came too late narrows the spread of
+// the kills after it, and kills go on (up to three times as many) until half of them have
+// landed inside the pass.
 void killWithTheProgressWindowUp(bool keep) {
-    const long spread = passTimeWithProgressUp(keep);
+    long spread = passTimeWithProgressUp(keep);
     int interrupted = 0;
-    for (int point = 0; point < kKillPoints; ++point) {
+    int kills = 0;
+    for (int point = 0;
+         kills < kKillPoints || (interrupted < kKillPoints / 2 && kills < 3 * kKillPoints);
+         ++kills, point = (point + 1) % kKillPoints) {
         TempFolder folder;
         const Contents before = makeFiles(folder);
         std::vector<std::string> names;
@@ -77,15 +84,18 @@ void killWithTheProgressWindowUp(bool keep) {
         faults::PassRunnerProcess runner = start(folder, keep);
         ASSERT_EQ(runner.readLine(), "progress");
         ::usleep(delay);
-        interrupted += runner.kill() ? 1 : 0;
+        if (runner.kill()) {
+            ++interrupted;
+        } else {
+            spread = spread * 3 / 4;
+        }
         for (const std::string& problem : faults::wholenessProblems(
                  before, faults::numberedRenames(names, 1, "n", "dat"), folder.contents())) {
             ADD_FAILURE() << problem;
         }
     }
-    std::printf("%s: %d kill points over %ld µs, %d of them before the pass ended\n",
-                keep ? "keep ticked" : "keep not ticked", kKillPoints, spread, interrupted);
-    // The kills are meant for the pass, not for the box that ends it.
+    std::printf("%s: %d kills, %d of them before the pass ended (spread at last %ld µs)\n",
+                keep ? "keep ticked" : "keep not ticked", kills, interrupted, spread);
     EXPECT_GE(interrupted, kKillPoints / 2) << "too few kills landed before the pass ended";
 }
 
