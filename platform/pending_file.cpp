@@ -62,8 +62,12 @@ PendingFile::PendingFile(int dirFd, const std::string& name, FolderCapabilities&
     throw errnoError(EEXIST, "copy: no free temporary name");
 }
 
+// Every file is closed before its name is removed: a FUSE file system shows a file removed
+// while open under a name of its own (.fuse_hidden…) until it is released, and that name, a
+// partial copy, stays on the card should the daemon die or the card be pulled out meanwhile.
 PendingFile::~PendingFile() {
     if (!m_hiddenName.empty()) {
+        m_fd.reset();
         ::unlinkat(m_dirFd, m_hiddenName.c_str(), 0);
     }
     if (m_isTheName) {
@@ -71,9 +75,11 @@ PendingFile::~PendingFile() {
         // the name meanwhile, that one stays.
         struct stat made;
         struct stat named;
-        if (::fstat(m_fd.get(), &made) == 0 &&
-            ::fstatat(m_dirFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            made.st_dev == named.st_dev && made.st_ino == named.st_ino) {
+        const bool ours = ::fstat(m_fd.get(), &made) == 0 &&
+                          ::fstatat(m_dirFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+        m_fd.reset();
+        if (ours) {
             ::unlinkat(m_dirFd, m_name.c_str(), 0);
         }
     }
@@ -87,6 +93,8 @@ PendingFile::Outcome PendingFile::publish(FolderCapabilities& capabilities) {
     if (m_hiddenName.empty()) {
         return linkUnnamed(capabilities);
     }
+    // Named by a link, the temporary name is removed after it; closed first, as above.
+    m_fd.reset();
     if (!moveTemporaryInPlace(m_dirFd, {.source = m_hiddenName, .target = m_name}, capabilities)) {
         return Outcome::kStartAgain;
     }

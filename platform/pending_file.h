@@ -34,14 +34,14 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    /// The file, open for writing.
+    /// The file, open for writing until publish() is called.
     int fd() const noexcept { return m_fd.get(); }
 
-    /// Gives the file its name, never replacing anything there (kFileAlreadyExists). Returns
-    /// kStartAgain, having changed nothing, when an unnamed file cannot be given a name in this
-    /// process at all (no privilege and no /proc: capabilities.unnamedTemporary cleared), or a
-    /// hidden one not without a risk of replacing (capabilities.hardLinks cleared). Throws
-    /// PlatformError; the file stays unpublished.
+    /// Gives the file its name, never replacing anything there (kFileAlreadyExists); a file with
+    /// a hidden name is closed first. Returns kStartAgain, having changed nothing, when an
+    /// unnamed file cannot be given a name in this process at all (no privilege and no /proc:
+    /// capabilities.unnamedTemporary cleared), or a hidden one not without a risk of replacing
+    /// (capabilities.hardLinks cleared). Throws PlatformError; the file stays unpublished.
     Outcome publish(FolderCapabilities& capabilities);
 
 private:

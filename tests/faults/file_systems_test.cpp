@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "act_during_copy.h"
 #include "child_process.h"
 #include "file_systems.h"
 #include "pass_fixture.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using faults::ActDuringCopy;
+using faults::Moment;
 using testing_support::ChildChecks;
 using testing_support::Contents;
 using testing_support::FileSystem;
@@ -36,40 +39,6 @@ using testing_support::TempFolder;
 constexpr char kNeeds[] =
     "needs root, a private mount namespace, loop devices, /dev/fuse and the file systems' "
     "programs that tools/setup.sh installs";
-
-// The moments of a copy at which another program acts.
-enum class Moment {
-    kDuringTheCopy,         ///< the data is copied, the copy not yet named
-    kBetweenCopyAndDelete,  ///< the copy is named and flushed, the old file not yet deleted
-};
-
-// Acts once, as another program would, at `moment` of the copy of `name`.
-class ActDuringCopy final : public platform::CopyObserver {
-public:
-    ActDuringCopy(std::string name, std::function<void()> act,
-                  Moment moment = Moment::kDuringTheCopy)
-        : m_name(std::move(name)), m_act(std::move(act)), m_moment(moment) {}
-    void dataCopied(const std::string& sourceName) override {
-        actAt(Moment::kDuringTheCopy, sourceName);
-    }
-    void copyMade(const std::string& sourceName) override {
-        actAt(Moment::kBetweenCopyAndDelete, sourceName);
-    }
-    bool acted() const { return m_acted; }
-
-private:
-    void actAt(Moment moment, const std::string& sourceName) {
-        if (moment == m_moment && sourceName == m_name && !m_acted) {
-            m_acted = true;
-            m_act();
-        }
-    }
-
-    std::string m_name;
-    std::function<void()> m_act;
-    Moment m_moment;
-    bool m_acted = false;
-};
 
 // One case's folder on the mounted file system: f0, f1, f2 in list order, to become 1.jpg,
 // 2.jpg, 3.jpg.
@@ -106,6 +75,9 @@ struct Scene {
 
     std::string pathOf(const std::string& name) const { return inputs.folder + "/" + name; }
     Contents contents() const { return mountPoint.contents(sub); }
+    void expectContents(std::initializer_list<Contents> wanted, const char* what) const {
+        checks.expectContents(contents(), wanted, what);
+    }
 
     // What the folder holds once the pass has done the first `done` files.
     Contents afterFirst(size_t done) const {
@@ -124,7 +96,7 @@ using Case = void (*)(Scene&);
 void typical(Scene& scene, bool keep) {
     scene.inputs.keep = keep;
     scene.checks.expect(scene.run().finished(), "the pass to finish");
-    scene.checks.expect(scene.contents() == scene.afterFirst(3), "every file numbered");
+    scene.expectContents({scene.afterFirst(3)}, "every file numbered");
 }
 
 // A name that is taken stops the pass; whatever it did, nothing is lost or replaced.
@@ -160,7 +132,7 @@ void takenInAnotherCase(Scene& scene) {
     } else {
         scene.checks.expect(run.finished(), "the pass to finish");
     }
-    scene.checks.expect(scene.contents() == expected, "the file in the other case untouched");
+    scene.expectContents({expected}, "the file in the other case untouched");
 }
 
 // A photo editor saves a new version of f1 (temporary, then rename over it) while f1 is copied,
@@ -183,7 +155,7 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
         // One rename moved the file itself, or a copy needs no delete: there was no moment for
         // the editor to meet.
         scene.checks.expect(run.finished(), "the pass to finish");
-        scene.checks.expect(after == scene.afterFirst(3), "every file numbered");
+        scene.checks.expectContents(after, {scene.afterFirst(3)}, "every file numbered");
         return;
     }
     // The copy's last look at its source sees that the name no longer holds it (the old
@@ -194,8 +166,9 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
     Contents copied = scene.afterFirst(keep ? 3 : 2);
     copied["f1"] = newVersion;
     copied["2.jpg"] = scene.before.at("f1");
-    scene.checks.expect(after == notCopied || after == copied,
-                        "the new version kept under the old name, the old one copied or kept");
+    scene.checks.expectContents(
+        after, {notCopied, copied},
+        "the new version kept under the old name, the old one copied or kept");
     if (after == notCopied || !keep) {
         scene.checks.expect(run.failed(), "the general failure message");
     } else {
@@ -213,13 +186,13 @@ void grownDuringCopy(Scene& scene, bool keep) {
 
     if (!logger.acted()) {
         scene.checks.expect(!keep && run.finished(), "the pass to finish by renaming");
-        scene.checks.expect(scene.contents() == scene.afterFirst(3), "every file moved");
+        scene.expectContents({scene.afterFirst(3)}, "every file moved");
         return;
     }
     scene.checks.expect(run.failed(), "the general failure message");
     Contents expected = scene.afterFirst(1);
     expected["f1"] = scene.before.at("f1") + "more";
-    scene.checks.expect(scene.contents() == expected, "no short copy, the grown file whole");
+    scene.expectContents({expected}, "no short copy, the grown file whole");
 }
 
 // Another program takes the new name of f1 while f1 is copied: whichever comes first keeps the
@@ -250,7 +223,7 @@ void nameTakenDuringCopy(Scene& scene) {
     } else {
         scene.checks.expect(run.finished(), "the pass to finish");
     }
-    scene.checks.expect(scene.contents() == expected, "the other program's file not replaced");
+    scene.expectContents({expected}, "the other program's file not replaced");
 }
 
 // A FUSE file system whose kernel cache still holds f1's old size (bindfs with an attribute
@@ -266,7 +239,7 @@ void staleSize(Scene& scene, bool keep) {
     scene.before["f1"] += "appended elsewhere";
 
     scene.checks.expect(scene.run().finished(), "the pass to finish");
-    scene.checks.expect(scene.contents() == scene.afterFirst(3), "every byte in the copies");
+    scene.expectContents({scene.afterFirst(3)}, "every byte in the copies");
 }
 
 struct NamedCase {
@@ -303,12 +276,9 @@ TEST_P(OnFileSystem, NothingIsLostOrReplaced) {
     TempFolder mountPoint;
     testing_support::expectChildPassed(
         testing_support::inPrivateMountNamespace([&] {
-            std::unique_ptr<MountedFileSystem> mounted;
-            try {
-                mounted = std::make_unique<MountedFileSystem>(GetParam(), scratch.path(),
-                                                              mountPoint.path());
-            } catch (const std::runtime_error& error) {
-                std::fprintf(stderr, "cannot set up %s: %s\n", nameOf(GetParam()), error.what());
+            const auto mounted =
+                testing_support::mountIfPossible(GetParam(), scratch.path(), mountPoint.path());
+            if (!mounted) {
                 return testing_support::kCannotSetUp;
             }
             ChildChecks checks;
@@ -343,12 +313,9 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
         TempFolder mountPoint;
         testing_support::expectChildPassed(
             testing_support::inPrivateMountNamespace([&] {
-                std::unique_ptr<MountedFileSystem> mounted;
-                try {
-                    mounted = std::make_unique<MountedFileSystem>(
-                        FileSystem::kBindfs, scratch.path(), mountPoint.path());
-                } catch (const std::runtime_error& error) {
-                    std::fprintf(stderr, "cannot set up bindfs: %s\n", error.what());
+                const auto mounted = testing_support::mountIfPossible(
+                    FileSystem::kBindfs, scratch.path(), mountPoint.path());
+                if (!mounted) {
                     return testing_support::kCannotSetUp;
                 }
                 ChildChecks checks;
@@ -372,7 +339,8 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                     entry = temporary ? after.erase(entry) : std::next(entry);
                 }
                 checks.expect(temporaries <= 1, "at most the one copy's temporary left");
-                checks.expect(after == scene.afterFirst(1), "the first file done, the rest whole");
+                checks.expectContents(after, {scene.afterFirst(1)},
+                                      "the first file done, the rest whole");
                 return checks.failures();
             }),
             kNeeds);

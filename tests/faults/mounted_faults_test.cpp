@@ -77,7 +77,8 @@ struct MountedFolder {
         while (after.contains(std::to_string(done + 1) + ".jpg")) {
             ++done;
         }
-        checks.expect(after == afterFirst(done), "the files after the failing one untouched");
+        checks.expectContents(after, {afterFirst(done)},
+                              "the files after the failing one untouched");
         return done;
     }
 };
@@ -191,8 +192,9 @@ TEST(MountedFaults, AnOldFileThatRefusesDeletionIsCopiedAndKept) {
                         checks.expect(run.failed(), "the general failure message");
                         expected["f1"] = mounted.before.at("f1");
                     }
-                    checks.expect(root.contents("work") == expected,
-                                  "the refused file copied and kept, the next one untouched");
+                    checks.expectContents(
+                        root.contents("work"), {expected},
+                        "the refused file copied and kept, the next one untouched");
                     setAttribute(root.pathOf("work/f1"), 0);
                     ::umount(root.path().c_str());
                     return checks.failures();

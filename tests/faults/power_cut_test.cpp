@@ -104,7 +104,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
         for (const auto& [oldName, newName] : renames) {
             checks.expect(after.contains(newName), ("the copy " + newName + " to survive").c_str());
         }
-        checks.expect(root.contents("links") == before, "the other links untouched");
+        checks.expectContents(root.contents("links"), {before}, "the other links untouched");
     }
     ::umount(root.path().c_str());
     return checks.failures();

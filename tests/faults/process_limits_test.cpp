@@ -82,7 +82,7 @@ void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit
     checks.expect(run.finishes ? result.finished() : result.failed(),
                   run.finishes ? "the pass to finish" : "the general failure message");
     const Contents after = folder.contents();
-    checks.expect(after == run.expected, "the folder to hold exactly what was expected");
+    checks.expectContents(after, {run.expected}, "the folder to hold exactly what was expected");
     for (const std::string& problem : faults::wholenessProblems(
              before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
         checks.expect(false, problem.c_str());

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "whole_files.h"
 
-#include <cstdio>
-
 namespace faults {
 
 using testing_support::Contents;
@@ -41,21 +39,6 @@ Renames numberedRenames(const std::vector<std::string>& names, int first, const 
         renames[name] = before + std::to_string(number++) + "." + extension;
     }
     return renames;
-}
-
-std::string printable(const std::string& name) {
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
 }
 
 testing_support::Contents contentsAfterFirst(const testing_support::Contents& before,

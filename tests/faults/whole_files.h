@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contents_difference.h"
 #include "pass_fixture.h"
 
 namespace faults {
@@ -33,7 +34,6 @@ testing_support::Contents contentsAfterFirst(const testing_support::Contents& be
                                              const std::vector<std::string>& names, size_t done,
                                              bool keep);
 
-/// `name` with control bytes and bytes outside ASCII written as \xNN, for a failure message.
-std::string printable(const std::string& name);
+using testing_support::printable;
 
 }  // namespace faults

@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "contents_difference.h"
 #include "must_run.h"
 
 namespace testing_support {
@@ -15,11 +19,25 @@ class ChildChecks {
 public:
     /// Names the case that the following checks belong to, for their failure messages.
     void setCase(const char* name) { m_case = name; }
-    void expect(bool ok, const char* what) {
+    /// Counts a failure when not `ok`, saying what was expected and, when given, what was found.
+    void expect(bool ok, const char* what, const std::string& found = {}) {
         if (!ok) {
-            std::fprintf(stderr, "child, %s: expected %s\n", m_case, what);
+            std::fprintf(stderr, "child, %s: expected %s\n%s", m_case, what, found.c_str());
             ++m_failures;
         }
+    }
+    /// Expects a folder that held `found` to hold one of `wanted`; a failure shows what it held
+    /// against each.
+    void expectContents(const Contents& found, std::initializer_list<Contents> wanted,
+                        const char* what) {
+        std::string differences;
+        for (const Contents& one : wanted) {
+            if (found == one) {
+                return;
+            }
+            differences += contentsDifference(found, one);
+        }
+        expect(false, what, differences);
     }
     int failures() const { return m_failures; }
 

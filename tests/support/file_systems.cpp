@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -154,7 +155,7 @@ const char* nameOf(FileSystem fileSystem) {
 }
 
 MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch,
-                                     const std::string& mountPoint)
+                                     const std::string& mountPoint, FuseDaemon daemon)
     : m_mountPoint(mountPoint) {
     if (::geteuid() != 0) {
         throw std::runtime_error("mounting needs root");
@@ -185,14 +186,7 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
                 argv.insert(argv.end(), {"-o", "attr_timeout=1000,entry_timeout=1000"});
             }
             argv.insert(argv.end(), {m_backing, mountPoint});
-            m_daemon = startSystemProgram(argv);
-            if (!waitFor([&] {
-                    return isMountPoint(mountPoint) ||
-                           ::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon;
-                }) ||
-                !isMountPoint(mountPoint)) {
-                throw std::runtime_error("bindfs did not mount");
-            }
+            startDaemon(argv);
             break;
         }
         case FileSystem::kExfat: {
@@ -208,7 +202,14 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
         case FileSystem::kFat:
             makeImage(image, 32);
             run({"mkfs.vfat", image});
-            run({"fusefat", "-o", "rw+", image, mountPoint});
+            if (daemon == FuseDaemon::kSingleThreadedLogged) {
+                m_log = scratch + "/fusefat.log";
+                startDaemon({"sh", "-c",
+                             "exec fusefat -d -s -o rw+ '" + image + "' '" + mountPoint + "' 2>'" +
+                                 m_log + "'"});
+            } else {
+                run({"fusefat", "-o", "rw+", image, mountPoint});
+            }
             break;
         case FileSystem::kSshfs:
             startSshd(scratch);
@@ -216,6 +217,16 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
     }
     if (!isMountPoint(mountPoint)) {
         throw std::runtime_error(std::string(nameOf(kind)) + " is not mounted");
+    }
+}
+
+void MountedFileSystem::startDaemon(const std::vector<std::string>& argv) {
+    m_daemon = startSystemProgram(argv);
+    if (!waitFor([&] {
+            return isMountPoint(m_mountPoint) || ::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon;
+        }) ||
+        !isMountPoint(m_mountPoint)) {
+        throw std::runtime_error("the FUSE daemon did not mount");
     }
 }
 
@@ -269,6 +280,40 @@ MountedFileSystem::~MountedFileSystem() {
 
 void MountedFileSystem::killDaemon() {
     stop(m_daemon);
+}
+
+std::vector<std::string> MountedFileSystem::filesHiddenWhileOpen() const {
+    // In its log the library names each call it makes of the file system, hiding included:
+    // "rename /folder/name /folder/.fuse_hidden0000000200000001".
+    std::vector<std::string> hidden;
+    if (m_log.empty()) {
+        return hidden;
+    }
+    std::ifstream log(m_log);
+    for (std::string line; std::getline(log, line);) {
+        const size_t call = line.find("rename /");
+        if (call == std::string::npos) {
+            continue;
+        }
+        std::istringstream names(line.substr(call + 7));
+        std::string from;
+        std::string to;
+        if (names >> from >> to && to.substr(to.rfind('/') + 1).starts_with(".fuse_hidden")) {
+            hidden.push_back(from);
+        }
+    }
+    return hidden;
+}
+
+std::unique_ptr<MountedFileSystem> mountIfPossible(FileSystem kind, const std::string& scratch,
+                                                   const std::string& mountPoint,
+                                                   FuseDaemon daemon) {
+    try {
+        return std::make_unique<MountedFileSystem>(kind, scratch, mountPoint, daemon);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "cannot set up %s: %s\n", nameOf(kind), error.what());
+        return nullptr;
+    }
 }
 
 }  // namespace testing_support

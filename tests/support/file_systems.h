@@ -3,7 +3,9 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,6 +28,16 @@ inline constexpr FileSystem kFileSystems[] = {
 
 const char* nameOf(FileSystem fileSystem);
 
+/// How a FUSE daemon is run.
+enum class FuseDaemon {
+    kAsUsual,
+    /// Single-threaded, in the foreground, logging every call (fusefat only). A single thread
+    /// handles the kernel's requests in the order they come, so the release of a descriptor that
+    /// was closed comes before a later unlink of its name, which a daemon of many threads may
+    /// turn round.
+    kSingleThreadedLogged,
+};
+
 /// Writes `bytes` to the file at `path` as another program would save it: to a temporary beside
 /// it, then renamed over the name. Throws std::runtime_error.
 void saveNewVersion(const std::string& path, const std::string& bytes);
@@ -40,7 +52,8 @@ void writeFile(const std::string& path, const std::string& bytes, bool append = 
 /// shows. Throws std::runtime_error, saying what is missing, when it cannot be made here.
 class MountedFileSystem {
 public:
-    MountedFileSystem(FileSystem kind, const std::string& scratch, const std::string& mountPoint);
+    MountedFileSystem(FileSystem kind, const std::string& scratch, const std::string& mountPoint,
+                      FuseDaemon daemon = FuseDaemon::kAsUsual);
     ~MountedFileSystem();
     MountedFileSystem(const MountedFileSystem&) = delete;
     MountedFileSystem& operator=(const MountedFileSystem&) = delete;
@@ -53,14 +66,29 @@ public:
     /// ENOTCONN, as when a phone is pulled out or a daemon crashes.
     void killDaemon();
 
+    /// The files, as paths inside the mount, that the FUSE library hid under a `.fuse_hidden…`
+    /// name because they were removed while still open, in order; it removes such a name when
+    /// the file's last descriptor is released. Read from the log of a daemon run
+    /// kSingleThreadedLogged; empty for the others.
+    std::vector<std::string> filesHiddenWhileOpen() const;
+
 private:
+    void startDaemon(const std::vector<std::string>& argv);
     void startSshd(const std::string& scratch);
 
     std::string m_mountPoint;
     std::string m_backing;
-    pid_t m_daemon = -1;  ///< bindfs in the foreground
+    pid_t m_daemon = -1;  ///< bindfs, or a logged fusefat, in the foreground
+    std::string m_log;    ///< what a logged daemon writes
     pid_t m_sshd = -1;
     std::string m_loopDevice;  ///< set up for exfat-fuse, which needs a block device
 };
+
+/// The file system of `kind` mounted as MountedFileSystem's constructor mounts it, or none when
+/// it cannot be made here, having said why on stderr: for a test's child, which then returns
+/// kCannotSetUp.
+std::unique_ptr<MountedFileSystem> mountIfPossible(FileSystem kind, const std::string& scratch,
+                                                   const std::string& mountPoint,
+                                                   FuseDaemon daemon = FuseDaemon::kAsUsual);
 
 }  // namespace testing_support

@@ -4,11 +4,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 
@@ -26,6 +30,40 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 /// As removeEntry, but the first entry that cannot be removed stops the walk.
 int removeEntryOrStop(const char* path, const struct stat*, int, struct FTW*) {
     return ::remove(path) == 0 ? 0 : -1;
+}
+
+std::set<std::string> listFolder(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        fail("opendir " + folder);
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.insert(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// A high-level FUSE file system (fusefat, bindfs, sshfs) shows a file that was removed while
+// still open under a name of its own until the last descriptor is released, and the release
+// reaches the daemon only after close() has returned: for a moment after the closing call such
+// a name may still be listed, and then be gone before it is looked at. It is the library's
+// name, not the folder's; a listing waits for it to go, on a deadline that only a file still
+// open when it was removed reaches.
+constexpr auto kStandInDeadline = std::chrono::seconds(10);
+
+bool isFuseStandIn(const std::string& name) {
+    return name.starts_with(".fuse_hidden");
+}
+
+bool isOnFuse(const std::string& folder) {
+    constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+    struct statfs fs;
+    return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == kFuseMagic;
 }
 
 }  // namespace
@@ -144,19 +182,20 @@ bool TempFolder::exists(const std::string& name) const {
 }
 
 std::set<std::string> TempFolder::entries(const std::string& sub) const {
-    std::set<std::string> names;
-    DIR* dir = ::opendir(sub.empty() ? m_path.c_str() : pathOf(sub).c_str());
-    if (dir == nullptr) {
-        fail("opendir");
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.insert(name);
+    const std::string folder = sub.empty() ? m_path : pathOf(sub);
+    const auto deadline = std::chrono::steady_clock::now() + kStandInDeadline;
+    for (;;) {
+        std::set<std::string> names = listFolder(folder);
+        const auto standIn = std::find_if(names.begin(), names.end(), isFuseStandIn);
+        if (standIn == names.end() || !isOnFuse(folder)) {
+            return names;
         }
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error(folder + " still holds " + *standIn +
+                                     ", a file removed while it is still open");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ::closedir(dir);
-    return names;
 }
 
 Contents TempFolder::contents(const std::string& sub) const {
