@@ -21,8 +21,15 @@ using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
 
-const Shown kCancelled{engine::messages::kCancelled, engine::messages::kErrorTitle,
-                       engine::MessageStyle::Warning};
+// The message of a pass stopped with `renamed` files under their new names, spelt out here so
+// that a wrong count or a wrong sentence shows.
+Shown cancelled(int renamed) {
+    const std::string text =
+        renamed == 0 ? "作業が中止されました。\nどのファイルも新しい名前になっていません。"
+                     : "作業が中止されました。\n中止までに処理した " + std::to_string(renamed) +
+                           " 個のファイルは新しい名前になっています。";
+    return {text, engine::messages::kErrorTitle, engine::MessageStyle::Warning};
+}
 
 struct Outcome {
     std::vector<Shown> shown;
@@ -91,7 +98,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         }
         EXPECT_EQ(files.contents(), expected);
         EXPECT_EQ(static_cast<int>(files.changes().size()), done);
-        EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+        EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(done)});
         EXPECT_EQ(outcome.refreshes, 1);
         EXPECT_EQ(outcome.filesDone, done);
         EXPECT_EQ(outcome.total, 4);
@@ -99,7 +106,8 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
 }
 
 // Two photos swapping names take a temporary name; a cancel while the first is parked there
-// puts it back under its old name, as a failure there would.
+// puts it back under its old name, as a failure there would, and the message says that no file
+// has a new name.
 TEST(CancelledPass, PutsACycleBackWhole) {
     MemoryFileOperations files;
     ListInputs inputs;
@@ -115,7 +123,7 @@ TEST(CancelledPass, PutsACycleBackWhole) {
 
     EXPECT_EQ(files.contents(), before);
     EXPECT_GT(files.changes().size(), 1u) << "the parked photo was not moved back";
-    EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+    EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(0)});
     EXPECT_EQ(outcome.refreshes, 1);
 }
 

@@ -33,8 +33,10 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kErrorTitle = QStringLiteral("エラーメッセージ");
-const QString kCancelled =
-    QStringLiteral("作業が中止されました。中止までに処理したファイルは新しい名前になっています。");
+const QString kCancelledOneRenamed = QStringLiteral(
+    "作業が中止されました。\n中止までに処理した 1 個のファイルは新しい名前になっています。");
+const QString kCancelledNoneRenamed =
+    QStringLiteral("作業が中止されました。\nどのファイルも新しい名前になっていません。");
 
 /// A clock that moves only when the test says.
 class ManualTimer final : public windows::PassTimer {
@@ -313,7 +315,7 @@ void LongPassTest::cancelStopsBeforeTheNextFile() {
 
     QVERIFY2(script.finished(), script.stuckAt());
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelled);
+    QCOMPARE(answerer.seen()[0].text, kCancelledOneRenamed);
     QCOMPARE(answerer.seen()[0].title, kErrorTitle);
     QCOMPARE(answerer.seen()[0].icon, QMessageBox::Warning);
     QMap<QString, QByteArray> expected = m_before;
@@ -356,7 +358,7 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
     QVERIFY2(bytes.contains(QStringLiteral(" MB / 40.0 MB")), qPrintable(bytes));
     QVERIFY(m_fs->bytesRead() < (40 << 20));
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelled);
+    QCOMPARE(answerer.seen()[0].text, kCancelledNoneRenamed);
     QCOMPARE(contents(), m_before);
     QCOMPARE(listed(), QStringList(m_before.keys()));
 }
