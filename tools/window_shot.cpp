@@ -5,8 +5,13 @@
 // so the windows go through what they do for a user: the help window is opened by a click on
 // Simple Help, the About box by a click on the smiley.
 //
-//   window_shot FOLDER OUT.png [--window main|help|about] [--select NAME]... [--type TEXT]
-//               [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT] [--no-keep] [--dark]
+//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel] [--select NAME]...
+//               [--type TEXT] [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT]
+//               [--no-keep] [--dark]
+//
+// message presses 実行 and takes the message box that ends the pass, its details opened when it
+// has any; cancel presses キャンセル in the progress window as soon as it shows, then takes the
+// message box.
 //
 // --dark gives the program the dark colour scheme a desktop hands its programs (Qt's Fusion
 // style with a dark palette), to see the windows as its users do.
@@ -18,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -110,6 +116,59 @@ QPalette darkPalette() {
     return dark;
 }
 
+/// Takes what the screen shows of `shot` into `png`; false when it could not.
+bool savePicture(QWidget* shot, const QString& png) {
+    const QPixmap picture = shot->screen()->grabWindow(shot->winId());
+    if (picture.isNull() || !picture.save(png, "PNG")) {
+        std::fprintf(stderr, "window_shot: could not save %s\n", qPrintable(png));
+        return false;
+    }
+    return true;
+}
+
+/// Presses 実行 and saves the message box that ends the pass, with its details opened; with
+/// `cancel`, presses キャンセル in the progress window first. Returns the exit status.
+int shootPassMessage(windows::Form1& form1, const QString& png, bool cancel) {
+    int status = 1;
+    bool cancelled = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "window_shot: no message box appeared\n");
+            std::exit(1);
+        }
+        if (cancel && !cancelled) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QLatin1String("PassProgressWindow") &&
+                    window->isVisible()) {
+                    QTest::mouseClick(control<QPushButton>(*window, "Command1"), Qt::LeftButton);
+                    cancelled = true;
+                }
+            }
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) {
+            return;
+        }
+        poll.stop();
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                QTest::mouseClick(button, Qt::LeftButton);  // 詳細を表示...
+            }
+        }
+        QTimer::singleShot(500, box, [&status, box, png] {
+            status = savePicture(box, png) ? 0 : 1;
+            box->accept();
+        });
+    });
+    poll.start(50);
+    QTest::mouseClick(control<QPushButton>(form1, "Command1"), Qt::LeftButton);
+    return status;
+}
+
 /// The window to take, after clicking what opens it as a user would.
 QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
     if (which == QLatin1String("help")) {
@@ -121,7 +180,8 @@ QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
         return openWindow(QStringLiteral("Form4"));
     }
     if (which != QLatin1String("main")) {
-        std::fprintf(stderr, "window_shot: --window takes main, help or about, not %s\n",
+        std::fprintf(stderr,
+                     "window_shot: --window takes main, help, about, message or cancel, not %s\n",
                      qPrintable(which));
         std::exit(2);
     }
@@ -178,7 +238,16 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(control<QCheckBox>(form1, "Check1"), Qt::LeftButton);
     }
     file1->setFocus();
-    QWidget* shot = windowToShoot(form1, parser.value(window));
+    const QString which = parser.value(window);
+    if (which == QLatin1String("message") || which == QLatin1String("cancel")) {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return shootPassMessage(form1, png, which == QLatin1String("cancel"));
+    }
+    QWidget* shot = windowToShoot(form1, which);
 
     // Wait until the window is on the screen and has been painted, then take what the screen
     // shows, as a person looking at it would see it.
@@ -193,11 +262,7 @@ int main(int argc, char* argv[]) {
     }
     int status = 0;
     QTimer::singleShot(500, [&] {
-        const QPixmap picture = shot->screen()->grabWindow(shot->winId());
-        if (picture.isNull() || !picture.save(png, "PNG")) {
-            std::fprintf(stderr, "window_shot: could not save %s\n", qPrintable(png));
-            status = 1;
-        }
+        status = savePicture(shot, png) ? 0 : 1;
         QApplication::quit();
     });
     QApplication::exec();

@@ -79,7 +79,7 @@ QString takenText(const engine::FailureCause& cause) {
             << QString()
             << QStringLiteral("ほかに %1 個あります。").arg(cause.takenCount - cause.taken.size());
     }
-    lines << QString() << QStringLiteral("どのファイルの名前も変えていません。");
+    lines << QString() << QStringLiteral("どのファイルにも手を付けていません。");
     return lines.join(QLatin1Char('\n'));
 }
 
