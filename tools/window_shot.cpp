@@ -223,6 +223,11 @@ int main(int argc, char* argv[]) {
 
     windows::Form1 form1(QFile::encodeName(folder).toStdString());
     form1.show();
+    // A user types into a window that has the focus; only then do the boxes hear of leaving.
+    form1.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form1)) {
+        std::fprintf(stderr, "window_shot: the window never took the focus\n");
+    }
     if (parser.isSet(type)) {
         typeInto(control<QComboBox>(form1, "Combo1")->lineEdit(), parser.value(type));
     }

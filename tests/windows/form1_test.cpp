@@ -78,6 +78,8 @@ private slots:
     void refusalSaysWhyAndTouchesNothing_data();
     void refusalSaysWhyAndTouchesNothing();
     void overflowShowsTheNewNamesInTheList();
+    void startValueShowsItsBeginningWhenLeft_data();
+    void startValueShowsItsBeginningWhenLeft();
 
 private:
     template <typename Control>
@@ -365,6 +367,35 @@ void Form1Test::overflowShowsTheNewNamesInTheList() {
     QCOMPARE(listedAtTheMessage, renamed);
     QCOMPARE(entries(*file1), renamed);
     QCOMPARE(m_folder->read("32767.jpg"), std::string("photo c"));
+}
+
+void Form1Test::startValueShowsItsBeginningWhenLeft_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("20000") << QStringLiteral("20000");
+    QTest::newRow("-32768") << QStringLiteral("-32768");
+    QTest::newRow("a long text") << QStringLiteral("0000000000000001");
+}
+
+// The box is narrower than these values: once the focus has gone it reads from their first
+// character (the text scrolled to the cursor at its start), and Tab back still selects it all.
+void Form1Test::startValueShowsItsBeginningWhenLeft() {
+    QFETCH(QString, value);
+    // Focus events come only to the active window.
+    QVERIFY(window_activation::activate(m_form.get()));
+    QLineEdit* box = find<QComboBox>("Combo2")->lineEdit();
+    typeOver(box, value);
+    QCOMPARE(box->cursorPosition(), value.size());
+    QVERIFY(box->fontMetrics().horizontalAdvance(value) > box->contentsRect().width() - 4 ||
+            value.size() < 6);
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->text(), value);
+    QCOMPARE(box->cursorPosition(), 0);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), value);
 }
 
 QTEST_MAIN(Form1Test)
