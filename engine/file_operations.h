@@ -60,6 +60,14 @@ public:
         return NameHolder::kUnknown;
     }
 
+    /// The bytes a copy of `name` in `folder` would move, for weighing a pass's progress: the
+    /// size of a regular file, 0 for anything else or when it cannot tell. Never throws.
+    virtual long long dataSize(const std::string& folder, const std::string& name) noexcept {
+        static_cast<void>(folder);
+        static_cast<void>(name);
+        return 0;
+    }
+
     /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
     /// open for that long instead of opening it for every call. Nothing may be kept open once the
     /// pass has ended, so that no drive stays busy after it. May fail as the calls in `folder`

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/plan_execution.h"
 
+#include <numeric>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "engine/platform_error.h"
 
 namespace engine {
@@ -35,26 +41,43 @@ int putCycleBack(const RenamePlan& plan, std::size_t start, std::size_t failed,
     return back;
 }
 
-// Names the file a step handles in `cause`, unless something nearer the failure did: by its old
-// name and the new name it is to get, a cycle's parked file so too, not by its temporary name.
-void nameTheFile(const RenamePlan& plan, std::size_t step, FailureCause& cause) {
-    if (!cause.oldName.empty()) {
-        return;
-    }
+// The file a step handles, by its old name and the new name it is to get: a cycle's parked file
+// so too, not by its temporary name.
+std::pair<std::string, std::string> fileOf(const RenamePlan& plan, std::size_t step) {
     const PlanStep& made = plan.steps[step];
-    cause.oldName = made.from;
-    cause.newName = made.to;
+    std::pair<std::string, std::string> names{made.from, made.to};
     if (made.kind != PlanStep::Kind::kPark && made.kind != PlanStep::Kind::kUnpark) {
-        return;
+        return names;
     }
     for (const PlanStep& other : plan.steps) {
         if (other.cycleStart == made.cycleStart && other.kind == PlanStep::Kind::kPark) {
-            cause.oldName = other.from;
+            names.first = other.from;
         }
         if (other.cycleStart == made.cycleStart && other.kind == PlanStep::Kind::kUnpark) {
-            cause.newName = other.to;
+            names.second = other.to;
         }
     }
+    return names;
+}
+
+// What a file counts for in the progress: the bytes its copy moves, and a share of its own for
+// the work every file costs, so that a pass of small files moves file by file. A move is a
+// rename, which moves no data. A cycle's parked file, whose two steps hear of it as one file
+// around the others' steps, counts for nothing.
+constexpr long long kFileWeight = 64 << 10;
+
+std::vector<long long> weigh(const RenamePlan& plan, FileOperations& files) {
+    std::vector<long long> weights;
+    weights.reserve(plan.steps.size());
+    for (const PlanStep& step : plan.steps) {
+        const bool parked =
+            step.kind == PlanStep::Kind::kPark || step.kind == PlanStep::Kind::kUnpark;
+        weights.push_back(parked ? 0
+                          : step.kind == PlanStep::Kind::kCopy
+                              ? kFileWeight + files.dataSize(plan.folder, step.from)
+                              : kFileWeight);
+    }
+    return weights;
 }
 
 }  // namespace
@@ -69,11 +92,17 @@ void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progr
                 plan, static_cast<std::size_t>(plan.steps[failed].cycleStart), failed, files);
         }
     };
+    std::vector<long long> weights;
+    if (progress != nullptr) {
+        weights = weigh(plan, files);
+        progress->setTotalWeight(std::accumulate(weights.begin(), weights.end(), 0LL));
+    }
     for (std::size_t step = 0; step < plan.steps.size(); ++step) {
         const PlanStep::Kind kind = plan.steps[step].kind;
         try {
             if (progress != nullptr && kind != PlanStep::Kind::kUnpark) {
-                progress->startFile(plan.steps[step].from);
+                const auto [oldName, newName] = fileOf(plan, step);
+                progress->startFile(oldName, newName, weights[step]);
             }
             done.touched = true;
             make(plan.folder, plan.steps[step], files);
@@ -84,7 +113,9 @@ void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progr
                 }
             }
         } catch (PlatformError& error) {
-            nameTheFile(plan, step, error.cause());
+            if (error.cause().oldName.empty()) {
+                std::tie(error.cause().oldName, error.cause().newName) = fileOf(plan, step);
+            }
             putBack(step);
             throw;
         } catch (...) {

@@ -37,6 +37,7 @@ public:
     bool nameExists(const std::string& folder, const std::string& name) override;
     engine::NameHolder nameHolder(const std::string& folder,
                                   const std::string& name) noexcept override;
+    long long dataSize(const std::string& folder, const std::string& name) noexcept override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.

@@ -4,6 +4,7 @@
 // list and says it was stopped, in a message of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,3 +138,34 @@ TEST(CancelledPass, AfterTheLastFileFinishes) {
 }
 
 }  // namespace
+
+// The progress ends whole however the files were handled, a cycle's parked file included, and
+// moves through the files as they are done.
+TEST(PassProgressWeight, EndsWholeAndGrowsFileByFile) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep ticked" : "keep not ticked");
+        MemoryFileOperations files;
+        ListInputs inputs;
+        inputs.folder = files.folder();
+        // Keep not ticked, 2.jpg and 1.jpg swap names and big.jpg goes to 3.jpg; keep ticked, the
+        // three are copied to 5.jpg onwards.
+        files.write("2.jpg", "first");
+        files.write("1.jpg", "second");
+        files.write("big.jpg", std::string(1000, 'b'));
+        inputs.names = {"2.jpg", "1.jpg", "big.jpg"};
+        inputs.selectAll();
+        inputs.keep = keep;
+        inputs.start = keep ? "5" : "1";
+        engine::PassProgress progress;
+        std::vector<double> seen;
+        files.beforeChange = [&](int) { seen.push_back(progress.fractionDone()); };
+        MessageLog log;
+        engine::runPass(
+            inputs, files, log, [] {}, &progress);
+        EXPECT_EQ(log.shown, std::vector<Shown>{testing_support::kFinished});
+        EXPECT_DOUBLE_EQ(progress.fractionDone(), 1.0);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_LT(seen.back(), 1.0);
+    }
+}
