@@ -5,13 +5,14 @@
 // so the windows go through what they do for a user: the help window is opened by a click on
 // Simple Help, the About box by a click on the smiley.
 //
-//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel] [--select NAME]...
+//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel|progress]
+//               [--select NAME]...
 //               [--type TEXT] [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT]
 //               [--no-keep] [--dark]
 //
 // message presses 実行 and takes the message box that ends the pass, its details opened when it
 // has any; cancel presses キャンセル in the progress window as soon as it shows, then takes the
-// message box.
+// message box; progress takes the progress window half a second after it shows, then cancels.
 //
 // --dark gives the program the dark colour scheme a desktop hands its programs (Qt's Fusion
 // style with a dark palette), to see the windows as its users do.
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 
 #include "browser/file_list.h"
 #include "windows/form1.h"
@@ -126,27 +128,52 @@ bool savePicture(QWidget* shot, const QString& png) {
     return true;
 }
 
-/// Presses 実行 and saves the message box that ends the pass, with its details opened; with
-/// `cancel`, presses キャンセル in the progress window first. Returns the exit status.
-int shootPassMessage(windows::Form1& form1, const QString& png, bool cancel) {
+/// What to take of a pass started with 実行.
+enum class PassShot {
+    kMessage,   ///< the message box that ends it, its details opened
+    kCancel,    ///< キャンセル pressed in the progress window, then the message box
+    kProgress,  ///< the progress window half a second after it shows; then キャンセル
+};
+
+/// The progress window, when it is up.
+QWidget* progressWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("PassProgressWindow") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+/// Presses 実行 and saves what `shot` says. Returns the exit status.
+int shootPass(windows::Form1& form1, const QString& png, PassShot shot) {
     int status = 1;
     bool cancelled = false;
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
+    QElapsedTimer progressShown;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (waited.elapsed() > 60000) {
             std::fprintf(stderr, "window_shot: no message box appeared\n");
             std::exit(1);
         }
-        if (cancel && !cancelled) {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == QLatin1String("PassProgressWindow") &&
-                    window->isVisible()) {
-                    QTest::mouseClick(control<QPushButton>(*window, "Command1"), Qt::LeftButton);
-                    cancelled = true;
-                }
+        if (shot != PassShot::kMessage && !cancelled) {
+            QWidget* window = progressWindow();
+            if (window == nullptr) {
+                return;
             }
+            if (shot == PassShot::kProgress) {
+                if (!progressShown.isValid()) {
+                    progressShown.start();
+                }
+                if (progressShown.elapsed() < 500) {
+                    return;
+                }
+                status = savePicture(window, png) ? 0 : 1;
+            }
+            QTest::mouseClick(control<QPushButton>(*window, "Command1"), Qt::LeftButton);
+            cancelled = true;
             return;
         }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -154,6 +181,10 @@ int shootPassMessage(windows::Form1& form1, const QString& png, bool cancel) {
             return;
         }
         poll.stop();
+        if (shot == PassShot::kProgress) {
+            box->accept();
+            return;
+        }
         for (QAbstractButton* button : box->buttons()) {
             if (box->buttonRole(button) == QMessageBox::ActionRole) {
                 QTest::mouseClick(button, Qt::LeftButton);  // 詳細を表示...
@@ -181,7 +212,8 @@ QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
     }
     if (which != QLatin1String("main")) {
         std::fprintf(stderr,
-                     "window_shot: --window takes main, help, about, message or cancel, not %s\n",
+                     "window_shot: --window takes main, help, about, message, cancel or progress, "
+                     "not %s\n",
                      qPrintable(which));
         std::exit(2);
     }
@@ -244,13 +276,20 @@ int main(int argc, char* argv[]) {
     }
     file1->setFocus();
     const QString which = parser.value(window);
-    if (which == QLatin1String("message") || which == QLatin1String("cancel")) {
-        QElapsedTimer shown;
-        shown.start();
-        while (shown.elapsed() < 500) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const std::pair<const char*, PassShot> passShots[] = {
+        {"message", PassShot::kMessage},
+        {"cancel", PassShot::kCancel},
+        {"progress", PassShot::kProgress},
+    };
+    for (const auto& [name, passShot] : passShots) {
+        if (which == QLatin1String(name)) {
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < 500) {
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            return shootPass(form1, png, passShot);
         }
-        return shootPassMessage(form1, png, which == QLatin1String("cancel"));
     }
     QWidget* shot = windowToShoot(form1, which);
 
