@@ -31,7 +31,8 @@ enum class Obstacle {
     kSlash,             ///< `box` holds '/'
     kControlCharacter,  ///< `box` holds a tab, a line break or another control character
     kHiddenName,        ///< the new names would begin with '.'
-    kNumberPastEnd,     ///< no number is left for `oldName` and the files after it
+    kNumberPastEnd,     ///< `oldName` took the last number (as `newName`); `value` is the
+                        ///< first file left without one, empty when there is none
     kStartOutOfRange,   ///< `value` is the start value as typed
 };
 
@@ -53,6 +54,7 @@ struct FailureCause {
     std::size_t takenCount = 0;
     std::size_t nameBytes = 0;
     std::size_t maxNameBytes = 0;
+    /// kStartOutOfRange: the start value as typed; kNumberPastEnd: a file's old name.
     std::string value;
 };
 

@@ -98,12 +98,12 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (done.touched) {
-            // The list shows the folder as the pass left it before the message. The failure
-            // the user hears of is the pass's own: a refresh that fails as well (the folder has
-            // gone) adds nothing to it.
+            // The list shows the folder as the pass left it before the message.
             try {
                 refreshFileList();
-            } catch (...) {  // NOLINT(bugprone-empty-catch)
+            } catch (...) {
+                // The failure the user hears of is the pass's own: a refresh that fails as well
+                // (the folder has gone) adds nothing to it.
             }
         }
         showFailure(messages, failure);

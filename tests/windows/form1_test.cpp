@@ -307,7 +307,7 @@ void Form1Test::refusalSaysWhyAndTouchesNothing_data() {
         << QStringLiteral(".") << false << QStringList{"「番号の前」", "隠しファイル"};
 }
 
-// The spec's failure message, its title and icon, with the cause in the box's details, and the
+// The general failure message, its title and icon, with the cause in the box's details, and the
 // folder as it was.
 void Form1Test::refusalSaysWhyAndTouchesNothing() {
     QFETCH(QString, before);
