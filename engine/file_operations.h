@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/failure_cause.h"
 #include "engine/name_pair.h"
 
 namespace engine {
@@ -50,6 +51,22 @@ public:
     /// not exist fails with kPathNotFound or answers false (every change in it then fails with
     /// kPathNotFound). Changes nothing.
     virtual bool nameExists(const std::string& folder, const std::string& name) = 0;
+
+    /// What holds `name`, which exists, in `folder`: asked only once a pass has failed on it, to
+    /// tell the user. Never throws; kUnknown when it cannot tell.
+    virtual NameHolder nameHolder(const std::string& folder, const std::string& name) noexcept {
+        static_cast<void>(folder);
+        static_cast<void>(name);
+        return NameHolder::kUnknown;
+    }
+
+    /// The bytes a copy of `name` in `folder` would move, for weighing a pass's progress: the
+    /// size of a regular file, 0 for anything else or when it cannot tell. Never throws.
+    virtual long long dataSize(const std::string& folder, const std::string& name) noexcept {
+        static_cast<void>(folder);
+        static_cast<void>(name);
+        return 0;
+    }
 
     /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
     /// open for that long instead of opening it for every call. Nothing may be kept open once the

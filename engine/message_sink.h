@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/failure_cause.h"
+
 namespace engine {
 
 /// The two looks of a message box: with the warning (exclamation) icon, or with no icon.
@@ -14,6 +16,14 @@ public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const std::string& text, const std::string& title,
                              MessageStyle style) = 0;
+    /// A failure's message, with what is known of its cause (`errorNumber` the platform's
+    /// number) for a sink that can show it beside the text; by default the text alone.
+    virtual void showFailure(const std::string& text, const std::string& title, MessageStyle style,
+                             int errorNumber, const FailureCause& cause) {
+        static_cast<void>(errorNumber);
+        static_cast<void>(cause);
+        showMessage(text, title, style);
+    }
 };
 
 }  // namespace engine

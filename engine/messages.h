@@ -16,8 +16,11 @@ inline constexpr char kDeviceUnavailable[] = "デバイスが用意されてい�
 inline constexpr char kFailed[] = "作業が失敗しました。入力内容及びデバイスの確認をしてください。";
 
 // The user stopped the pass with the progress window's Cancel: shown under kErrorTitle, as what
-// it leaves is what a failure leaves.
-inline constexpr char kCancelled[] =
-    "作業が中止されました。中止までに処理したファイルは新しい名前になっています。";
+// it leaves is what a failure leaves. Some files have their new names (their number between the
+// two parts), or none has. Each sentence on a line of its own, so that the box never breaks one.
+inline constexpr char kCancelledBefore[] = "作業が中止されました。\n中止までに処理した ";
+inline constexpr char kCancelledAfter[] = " 個のファイルは新しい名前になっています。";
+inline constexpr char kCancelledNoneRenamed[] =
+    "作業が中止されました。\nどのファイルも新しい名前になっていません。";
 
 }  // namespace engine::messages

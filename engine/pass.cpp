@@ -2,8 +2,10 @@
 #include "engine/pass.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/messages.h"
+#include "engine/name_check.h"
 #include "engine/plan_execution.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
@@ -33,13 +35,15 @@ bool requestIsComplete(const PassRequest& request, MessageSink& messages) {
     return true;
 }
 
-// What the failure handler shows for whatever stopped the pass.
+// What the failure handler shows for whatever stopped the pass, with its cause where it is
+// known.
 void showFailure(MessageSink& messages, std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const engine::PlatformError& error) {
-        showError(messages,
-                  error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed);
+        messages.showFailure(
+            error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed,
+            messages::kErrorTitle, MessageStyle::Warning, error.number(), error.cause());
     } catch (...) {
         // Whatever else went wrong (memory, a refresh that threw) is a failure of the pass too;
         // nothing may escape into the event loop.
@@ -47,43 +51,62 @@ void showFailure(MessageSink& messages, std::exception_ptr failure) {
     }
 }
 
-// The user stopped the pass: the file list shows what is now in the folder, and a message of
-// its own says the work stopped part way. A refresh that fails is reported as a failure.
-void reportCancelled(MessageSink& messages, const std::function<void()>& refreshFileList) {
-    try {
-        refreshFileList();
-    } catch (...) {
-        showFailure(messages, std::current_exception());
-        return;
+// What the message says of a pass the user stopped: whether any file has its new name.
+std::string cancelledText(int renamed) {
+    if (renamed == 0) {
+        return messages::kCancelledNoneRenamed;
     }
-    showError(messages, messages::kCancelled);
+    return std::string(messages::kCancelledBefore) + std::to_string(renamed) +
+           messages::kCancelledAfter;
 }
 
 }  // namespace
 
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress) {
+    CarryOutTally done;
     // One handler for every step: a failure stops the pass where it is.
     try {
         const PassRequest request = readRequest(inputs);
         if (!requestIsComplete(request, messages)) {
             return;
         }
+        checkNameParts(request.parts);
         const PassInFolder inFolder(files, request.folder);
         const RenamePlan plan = makePlan(request, files);
         if (progress != nullptr) {
             progress->setTotal(filesToHandle(plan));
         }
-        carryOut(plan, files, progress);
+        carryOut(plan, files, progress, &done);
         if (plan.endsInOverflow) {
-            throw PlatformError(kOverflow, "running number past 32767");
+            throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
+        return;
     } catch (const PassCancelled&) {
-        reportCancelled(messages, refreshFileList);
+        // The list shows what is now in the folder before the message says what was done; a
+        // refresh that fails is then the failure reported.
+        try {
+            refreshFileList();
+        } catch (...) {
+            showFailure(messages, std::current_exception());
+            return;
+        }
+        showError(messages, cancelledText(done.renamed).c_str());
+        return;
     } catch (...) {
-        showFailure(messages, std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        if (done.touched) {
+            // The list shows the folder as the pass left it before the message.
+            try {
+                refreshFileList();
+            } catch (...) {
+                // The failure the user hears of is the pass's own: a refresh that fails as well
+                // (the folder has gone) adds nothing to it.
+            }
+        }
+        showFailure(messages, failure);
     }
 }
 

@@ -16,17 +16,19 @@ namespace engine {
 /// (see makePlan) before any file is touched: copied under it when the old files are kept, else
 /// moved there. Ends with `refreshFileList` and the completion message.
 ///
-/// A new name taken by anything the pass does not move away itself, or one that cannot be made,
-/// fails before any file is touched. A failure on the way (a copy or move that fails) stops the
-/// pass where it is (see carryOut): files already done stay done, later files are untouched.
-/// The running number going past 32767 fails once the files numbered up to it are done. Every
-/// failure shows the device message or the general failure message, and neither the refresh
-/// nor the completion message follows. Nothing escapes.
+/// Name parts that give names no user means (checkNameParts), a new name taken by anything the
+/// pass does not move away itself, or one that cannot be made, fail before any file is touched.
+/// A failure on the way (a copy or move that fails) stops the pass where it is (see carryOut):
+/// files already done stay done, later files are untouched. The running number going past
+/// 32767 fails once the files numbered up to it are done. Every failure shows the device
+/// message or the general failure message with its cause (MessageSink::showFailure); a failure
+/// after a file was touched refreshes the file list first, so that it shows the folder as the
+/// pass left it. No completion message follows a failure. Nothing escapes.
 ///
 /// `progress`, when given, is told the number of files to handle once the plan is made and each
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
-/// the pass as a failure would, then refreshes the file list and shows the message that the
-/// work was stopped.
+/// the pass as a failure would, then refreshes the file list and says that the work was
+/// stopped and whether any file has its new name.
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress = nullptr);
 

@@ -17,7 +17,18 @@ namespace engine {
 /// `progress`, when given, hears of every file before its step and after it (a cycle's parked
 /// file once, when it reaches its new name); a PassCancelled it throws before a file stops the
 /// steps as a failure does.
-void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progress = nullptr);
+///
+/// A PlatformError thrown on names the file of the failed step in its cause (its old name and
+/// the new name it was to get), where nothing nearer the failure did.
+///
+/// `tally`, when given, is kept up to date step by step, so that it tells what was done when
+/// carryOut throws too.
+struct CarryOutTally {
+    bool touched = false;  ///< a step was begun: the folder may have changed
+    int renamed = 0;       ///< files under their new names now (a cycle put back has none)
+};
+void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progress = nullptr,
+              CarryOutTally* tally = nullptr);
 
 /// The number of files the plan's steps give new names: every step but a cycle's parking.
 int filesToHandle(const RenamePlan& plan);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/rename_plan.h"
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/platform_error.h"
 
@@ -21,13 +23,38 @@ struct NumberedFile {
     std::size_t next = kNone;  ///< the moving file whose old name this one's new name is
 };
 
-[[noreturn]] void taken(const std::string& name) {
-    throw PlatformError(kFileAlreadyExists, "plan: the new name is taken: " + name);
+// Notes a taken name for the failure's details: the first few with what holds them, and the count.
+void noteTaken(FailureCause& cause, const NumberedFile& file,
+               const std::function<NameHolder()>& holder) {
+    if (cause.taken.size() < kTakenListed) {
+        cause.taken.push_back({file.oldName, file.newName, holder()});
+    }
+    ++cause.takenCount;
+}
+
+// Whether `file`'s new name is taken; a failure of the look-up names the file.
+bool isTaken(const PassRequest& request, const NumberedFile& file, FileOperations& files) {
+    try {
+        return files.nameExists(request.folder, file.newName);
+    } catch (PlatformError& error) {
+        if (error.cause().oldName.empty()) {
+            error.cause().oldName = file.oldName;
+            error.cause().newName = file.newName;
+        }
+        throw;
+    }
 }
 
 // Every selected file with its new name, numbered in list order up to the running number's end.
-std::vector<NumberedFile> numberFiles(const PassRequest& request, bool& endsInOverflow) {
-    RunningNumber number = startValue(request.startText);
+std::vector<NumberedFile> numberFiles(const PassRequest& request, RenamePlan& plan) {
+    RunningNumber number = 0;
+    try {
+        number = startValue(request.startText);
+    } catch (PlatformError& error) {
+        error.cause().obstacle = Obstacle::kStartOutOfRange;
+        error.cause().value = request.startText;
+        throw;
+    }
     const int width = textWidth(request.startText);
     std::vector<NumberedFile> files;
     files.reserve(request.selectedNames.size());
@@ -35,7 +62,13 @@ std::vector<NumberedFile> numberFiles(const PassRequest& request, bool& endsInOv
         files.push_back({name, targetFileName(request.parts, numberText(number, width))});
         // The number after the one just used is out of range: the pass fails there.
         if (number == std::numeric_limits<RunningNumber>::max()) {
-            endsInOverflow = true;
+            plan.endsInOverflow = true;
+            plan.overflow.obstacle = Obstacle::kNumberPastEnd;
+            plan.overflow.oldName = name;
+            plan.overflow.newName = files.back().newName;
+            if (files.size() < request.selectedNames.size()) {
+                plan.overflow.value = request.selectedNames[files.size()];
+            }
             break;
         }
         number = nextNumber(number);
@@ -55,6 +88,9 @@ void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
         }
         numbered[i].moves = numbered[i].newName != numbered[i].oldName;
     }
+    // Every taken name is looked for, so that the user hears of them all at once.
+    FailureCause cause;
+    cause.obstacle = Obstacle::kNamesTaken;
     for (NumberedFile& file : numbered) {
         if (!file.moves) {
             continue;
@@ -64,14 +100,19 @@ void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
             // A selected file under the new name stays when the old files are kept. (It cannot
             // be one that already has its new name: no two files get the same number.)
             if (request.keepOldFiles) {
-                taken(file.newName);
+                noteTaken(cause, file, [] { return NameHolder::kKeptFile; });
             }
             file.next = holder->second;
             continue;
         }
-        if (files.nameExists(request.folder, file.newName)) {
-            taken(file.newName);
+        if (isTaken(request, file, files)) {
+            noteTaken(cause, file, [&] { return files.nameHolder(request.folder, file.newName); });
         }
+    }
+    if (cause.takenCount > 0) {
+        const std::string first = cause.taken.front().newName;
+        throw PlatformError(kFileAlreadyExists, "plan: the new name is taken: " + first,
+                            std::move(cause));
     }
 }
 
@@ -193,7 +234,7 @@ PassRequest readRequest(const PassInputs& inputs) {
 RenamePlan makePlan(const PassRequest& request, FileOperations& files) {
     RenamePlan plan;
     plan.folder = request.folder;
-    std::vector<NumberedFile> numbered = numberFiles(request, plan.endsInOverflow);
+    std::vector<NumberedFile> numbered = numberFiles(request, plan);
     classify(request, numbered, files);
     if (!request.keepOldFiles) {
         plan.steps = orderMoves(request, numbered, files);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/failure_cause.h"
 #include "engine/file_operations.h"
 #include "engine/number_text.h"
 #include "engine/pass_inputs.h"
@@ -53,6 +54,9 @@ struct RenamePlan {
     /// The running number went past 32767 after the last numbered file: the pass fails once
     /// the steps are done.
     bool endsInOverflow = false;
+    /// When it does: the last file that has a number (oldName, newName) and the first one left
+    /// without (value, empty when there is none), for the failure's details.
+    FailureCause overflow;
 };
 
 /// The temporary name of a cycle's file: visible in the file list (not hidden, its old name
@@ -65,8 +69,9 @@ inline constexpr char kTemporaryPrefix[] = "ズラリオ作業中_";
 ///
 /// Throws PlatformError, before any file is touched, when a new name is taken by anything the
 /// pass does not itself move away first (an unselected file, a folder, a link, a selected file
-/// that stays because the old files are kept), when a new name cannot be made (kBadFileName),
-/// when the start value is out of range (kOverflow), or when the same name is selected twice.
+/// that stays because the old files are kept; its cause lists them all), when a new name cannot be
+/// made (kBadFileName), when the start value is out of range (kOverflow), or when the same name is
+/// selected twice.
 RenamePlan makePlan(const PassRequest& request, FileOperations& files);
 
 }  // namespace engine

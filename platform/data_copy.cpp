@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 
 #include "platform/errno_error.h"
+#include "platform/timed_pieces.h"
 
 namespace platform {
 
@@ -101,15 +103,18 @@ using Progress = std::function<void(off_t done, off_t size)>;
 // Returns false when the kernel cannot copy this pair of files, with `done` at how far it got.
 bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported,
                 const Progress& progress, off_t size) {
-    const off_t chunk = progress ? kReportedPiece : kKernelChunk;
+    TimedPieces pieces(kReportedPiece);
     while (done < end) {
         loff_t in = done;
         loff_t out = done;
+        const off_t chunk = progress ? pieces.next() : kKernelChunk;
+        const auto started = std::chrono::steady_clock::now();
         const ssize_t n = ::copy_file_range(from, &in, to, &out,
                                             static_cast<size_t>(std::min(end - done, chunk)), 0);
         if (n > 0) {
             done += n;
             if (progress) {
+                pieces.moved(n, std::chrono::steady_clock::now() - started);
                 progress(done, size);
             }
             continue;
@@ -149,8 +154,11 @@ void readWriteCopy(int from, int to, off_t end, off_t done, const Progress& prog
     // Only as large as the data needs, so that copying many small files stays cheap.
     const size_t capacity = static_cast<size_t>(std::min(end - done, kBufferSize));
     const std::unique_ptr<char[]> buffer(new char[capacity]);
+    TimedPieces pieces(static_cast<off_t>(capacity));
     while (done < end) {
-        const size_t want = static_cast<size_t>(std::min<off_t>(end - done, capacity));
+        const off_t piece = progress ? pieces.next() : static_cast<off_t>(capacity);
+        const size_t want = static_cast<size_t>(std::min<off_t>(end - done, piece));
+        const auto started = std::chrono::steady_clock::now();
         const ssize_t n = ::pread(from, buffer.get(), want, done);
         if (n < 0) {
             if (errno == EINTR) {
@@ -164,6 +172,7 @@ void readWriteCopy(int from, int to, off_t end, off_t done, const Progress& prog
         writeAll(to, buffer.get(), static_cast<size_t>(n), done);
         done += n;
         if (progress) {
+            pieces.moved(n, std::chrono::steady_clock::now() - started);
             progress(done, size);
         }
     }

@@ -30,8 +30,9 @@ enum class DataCopyMethod {
 /// the source's end, so that no byte past the size seen at the start goes unnoticed.
 ///
 /// `progress`, when given, is called after every piece of data moved with the bytes done so far
-/// and the source's size, pieces being at most kReportedPiece when it is given; whatever it
-/// throws stops the copy there and is thrown on (the copy is then the caller's to discard).
+/// and the source's size, pieces being sized by time (TimedPieces) and at most kReportedPiece
+/// when it is given; whatever it throws stops the copy there and is thrown on (the copy is then
+/// the caller's to discard).
 DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first,
                         const std::function<void(off_t done, off_t size)>& progress = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/errno_error.h"
 
@@ -12,8 +13,18 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void throwBadName(const char* what, const char* why) {
-    throw engine::PlatformError(engine::kBadFileName, std::string(what) + ": " + why);
+[[noreturn]] void throwBadName(const char* what, const char* why, engine::FailureCause cause = {}) {
+    throw engine::PlatformError(engine::kBadFileName, std::string(what) + ": " + why,
+                                std::move(cause));
+}
+
+[[noreturn]] void throwTooLong(const char* what, const char* why, std::size_t bytes,
+                               std::size_t limit) {
+    engine::FailureCause cause;
+    cause.obstacle = engine::Obstacle::kNameTooLong;
+    cause.nameBytes = bytes;
+    cause.maxNameBytes = limit;
+    throwBadName(what, why, std::move(cause));
 }
 
 }  // namespace
@@ -29,7 +40,7 @@ void checkFileName(const std::string& name, const char* what) {
         throwBadName(what, "file name holds '/' or a NUL byte");
     }
     if (name.size() > NAME_MAX) {
-        throwBadName(what, "file name too long");
+        throwTooLong(what, "file name too long", name.size(), NAME_MAX);
     }
 }
 
@@ -46,7 +57,8 @@ void checkNameFitsFolder(int dirFd, const std::string& name, const char* what) {
         return;  // the file system sets no limit
     }
     if (name.size() > static_cast<unsigned long>(limit)) {
-        throwBadName(what, "file name too long for this file system");
+        throwTooLong(what, "file name too long for this file system", name.size(),
+                     static_cast<std::size_t>(limit));
     }
 }
 

@@ -35,6 +35,9 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
+    engine::NameHolder nameHolder(const std::string& folder,
+                                  const std::string& name) noexcept override;
+    long long dataSize(const std::string& folder, const std::string& name) noexcept override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.

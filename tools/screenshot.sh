@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
 # photos, on a virtual X display with the Japanese font installed:
-#   tools/screenshot.sh [--window main|help|about] [--dark] [OUT.png]
+#   tools/screenshot.sh [--window main|help|about|failure|cancel|progress] [--dark] [OUT.png]
 # main (the default) is the main window filled in, saved to docs/form1.png unless OUT is given;
 # help and about are the help window and the About box, opened from it by a click on Simple Help
-# or on the smiley (docs/form2.png, docs/form4.png). QT_SCALE_FACTOR=2 takes the windows as a
+# or on the smiley (docs/form2.png, docs/form4.png). failure is the message box of a pass whose
+# new name a link whose target is gone holds, its details opened; cancel is the message of a
+# pass over two large photos cancelled in its first copy, progress its progress window in that
+# copy (each saved in /tmp unless OUT is given). QT_SCALE_FACTOR=2 takes the windows as a
 # screen of twice the density shows them; the virtual screen grows with the factor, so that they
 # fit on it; --dark shows them in a dark colour scheme. ZURARIO_BUILD_DIR names the build folder
 # (default: build).
@@ -13,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=main
 if [ "${1:-}" = --window ]; then
-    which=${2:?"screenshot: --window takes main, help or about"}
+    which=${2:?"screenshot: --window takes main, help, about, failure, cancel or progress"}
     shift 2
 fi
 scheme=()
@@ -25,8 +28,9 @@ case "$which" in
     main) default_out=$root/docs/form1.png ;;
     help) default_out=$root/docs/form2.png ;;
     about) default_out=$root/docs/form4.png ;;
+    failure | cancel | progress) default_out=/tmp/zurario-$which.png ;;
     *)
-        echo "screenshot: --window takes main, help or about, not $which" >&2
+        echo "screenshot: --window takes main, help, about, failure, cancel or progress, not $which" >&2
         exit 2
         ;;
 esac
@@ -64,8 +68,23 @@ echo "map" >"$photos/地図.gif"
 echo "notes" >"$photos/メモ.txt"
 mkdir -p "$(dirname "$out")"
 
+shot=(--window "$which")
+case "$which" in
+    failure)
+        # The second photo's new name is held by a link the file list does not show.
+        ln -s 京都-消した写真.jpg "$photos/京都002.jpg"
+        shot=(--window message)
+        ;;
+    cancel | progress)
+        # Two photos large enough that the copy of the first is under way when キャンセル is
+        # pressed in the progress window, a second after the start.
+        head -c $((3 << 30)) /dev/zero >"$photos/IMG_0413.jpg"
+        head -c $((3 << 30)) /dev/zero >"$photos/IMG_0414.jpg"
+        ;;
+esac
+
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
-    "$dir/windows/window_shot" "$photos" "$out" --window "$which" --type jpg \
+    "$dir/windows/window_shot" "$photos" "$out" "${shot[@]}" --type jpg \
     --select IMG_0413.jpg --select IMG_0414.jpg --select IMG_0415.jpg --select IMG_0417.jpg \
     --before 京都 --start 001 --ext jpg "${scheme[@]}"
 echo "screenshot: $out"

@@ -33,6 +33,8 @@ packages=(
     rename coreutils mmv
     # packaging
     dpkg-dev file appstream desktop-file-utils lintian
+    # a desktop's launcher, to start the installed menu entry
+    libglib2.0-bin
     # the command line's tests watch which folder the program reads
     inotify-tools
 )

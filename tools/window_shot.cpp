@@ -5,8 +5,14 @@
 // so the windows go through what they do for a user: the help window is opened by a click on
 // Simple Help, the About box by a click on the smiley.
 //
-//   window_shot FOLDER OUT.png [--window main|help|about] [--select NAME]... [--type TEXT]
-//               [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT] [--no-keep] [--dark]
+//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel|progress]
+//               [--select NAME]...
+//               [--type TEXT] [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT]
+//               [--no-keep] [--dark]
+//
+// message presses 実行 and takes the message box that ends the pass, its details opened when it
+// has any; cancel presses キャンセル in the progress window as soon as it shows, then takes the
+// message box; progress takes the progress window half a second after it shows, then cancels.
 //
 // --dark gives the program the dark colour scheme a desktop hands its programs (Qt's Fusion
 // style with a dark palette), to see the windows as its users do.
@@ -18,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 
 #include "browser/file_list.h"
 #include "windows/form1.h"
@@ -110,6 +118,88 @@ QPalette darkPalette() {
     return dark;
 }
 
+/// Takes what the screen shows of `shot` into `png`; false when it could not.
+bool savePicture(QWidget* shot, const QString& png) {
+    const QPixmap picture = shot->screen()->grabWindow(shot->winId());
+    if (picture.isNull() || !picture.save(png, "PNG")) {
+        std::fprintf(stderr, "window_shot: could not save %s\n", qPrintable(png));
+        return false;
+    }
+    return true;
+}
+
+/// What to take of a pass started with 実行.
+enum class PassShot {
+    kMessage,   ///< the message box that ends it, its details opened
+    kCancel,    ///< キャンセル pressed in the progress window, then the message box
+    kProgress,  ///< the progress window half a second after it shows; then キャンセル
+};
+
+/// The progress window, when it is up.
+QWidget* progressWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("PassProgressWindow") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+/// Presses 実行 and saves what `shot` says. Returns the exit status.
+int shootPass(windows::Form1& form1, const QString& png, PassShot shot) {
+    int status = 1;
+    bool cancelled = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QElapsedTimer progressShown;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "window_shot: no message box appeared\n");
+            std::exit(1);
+        }
+        if (shot != PassShot::kMessage && !cancelled) {
+            QWidget* window = progressWindow();
+            if (window == nullptr) {
+                return;
+            }
+            if (shot == PassShot::kProgress) {
+                if (!progressShown.isValid()) {
+                    progressShown.start();
+                }
+                if (progressShown.elapsed() < 500) {
+                    return;
+                }
+                status = savePicture(window, png) ? 0 : 1;
+            }
+            QTest::mouseClick(control<QPushButton>(*window, "Command1"), Qt::LeftButton);
+            cancelled = true;
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) {
+            return;
+        }
+        poll.stop();
+        if (shot == PassShot::kProgress) {
+            box->accept();
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                QTest::mouseClick(button, Qt::LeftButton);  // 詳細を表示...
+            }
+        }
+        QTimer::singleShot(500, box, [&status, box, png] {
+            status = savePicture(box, png) ? 0 : 1;
+            box->accept();
+        });
+    });
+    poll.start(50);
+    QTest::mouseClick(control<QPushButton>(form1, "Command1"), Qt::LeftButton);
+    return status;
+}
+
 /// The window to take, after clicking what opens it as a user would.
 QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
     if (which == QLatin1String("help")) {
@@ -121,7 +211,9 @@ QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
         return openWindow(QStringLiteral("Form4"));
     }
     if (which != QLatin1String("main")) {
-        std::fprintf(stderr, "window_shot: --window takes main, help or about, not %s\n",
+        std::fprintf(stderr,
+                     "window_shot: --window takes main, help, about, message, cancel or progress, "
+                     "not %s\n",
                      qPrintable(which));
         std::exit(2);
     }
@@ -163,6 +255,11 @@ int main(int argc, char* argv[]) {
 
     windows::Form1 form1(QFile::encodeName(folder).toStdString());
     form1.show();
+    // A user types into a window that has the focus; only then do the boxes hear of leaving.
+    form1.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form1)) {
+        std::fprintf(stderr, "window_shot: the window never took the focus\n");
+    }
     if (parser.isSet(type)) {
         typeInto(control<QComboBox>(form1, "Combo1")->lineEdit(), parser.value(type));
     }
@@ -178,7 +275,23 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(control<QCheckBox>(form1, "Check1"), Qt::LeftButton);
     }
     file1->setFocus();
-    QWidget* shot = windowToShoot(form1, parser.value(window));
+    const QString which = parser.value(window);
+    const std::pair<const char*, PassShot> passShots[] = {
+        {"message", PassShot::kMessage},
+        {"cancel", PassShot::kCancel},
+        {"progress", PassShot::kProgress},
+    };
+    for (const auto& [name, passShot] : passShots) {
+        if (which == QLatin1String(name)) {
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < 500) {
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            return shootPass(form1, png, passShot);
+        }
+    }
+    QWidget* shot = windowToShoot(form1, which);
 
     // Wait until the window is on the screen and has been painted, then take what the screen
     // shows, as a person looking at it would see it.
@@ -193,11 +306,7 @@ int main(int argc, char* argv[]) {
     }
     int status = 0;
     QTimer::singleShot(500, [&] {
-        const QPixmap picture = shot->screen()->grabWindow(shot->winId());
-        if (picture.isNull() || !picture.save(png, "PNG")) {
-            std::fprintf(stderr, "window_shot: could not save %s\n", qPrintable(png));
-            status = 1;
-        }
+        status = savePicture(shot, png) ? 0 : 1;
         QApplication::quit();
     });
     QApplication::exec();

@@ -48,6 +48,14 @@ public:
             m_boxes.showMessage(text, title, style);
         });
     }
+    void showFailure(const std::string& text, const std::string& title, engine::MessageStyle style,
+                     int errorNumber, const engine::FailureCause& cause) override {
+        onUserInterface([&] {
+            endProgress();
+            m_busy.release();
+            m_boxes.showFailure(text, title, style, errorNumber, cause);
+        });
+    }
 
     /// Called from the pass's thread; throws what the refresh threw.
     void refreshFileList() {

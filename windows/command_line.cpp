@@ -13,7 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "windows/command_line_texts.h"
+#include "windows/qt_translation.h"
 
 namespace windows::command_line {
 
@@ -26,23 +31,46 @@ const char* const kProgram = "zurario";
 /// ones, `-reverse` would hold `-v`.
 struct Parser {
     Parser() {
-        parser.setApplicationDescription(QStringLiteral(
-            "Give the files picked in one folder new names that carry a running number.\n"
-            "The window opens on FOLDER, or on the current folder when none is given."));
+        parser.setApplicationDescription(QString::fromUtf8(texts().description));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                     QStringLiteral("The folder whose files to number."),
+                                     QString::fromUtf8(texts().folderHelp),
                                      QStringLiteral("[FOLDER]"));
     }
 
     QCommandLineParser parser;
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit.")};
+                                  QString::fromUtf8(texts().helpHelp)};
     const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the program's version and exit.")};
+                                     QString::fromUtf8(texts().versionHelp)};
 };
+
+/// Qt's words in the help and the errors (使い方, オプション, ...) where messages are to be in
+/// Japanese. Needs the application object.
+void useQtsJapaneseWhereAsked() {
+    if (japaneseLocale()) {
+        installQtJapaneseTranslation();
+    }
+}
+
+// Qt's own options that take a value in the next argument (QGuiApplication's, QApplication's
+// and the X11 platform's), with one dash or two.
+bool isQtOptionWithValue(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        argument.remove_prefix(1);
+    }
+    for (const std::string_view option :
+         {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+          "-geometry", "-qwindowtitle", "-title", "-qwindowicon", "-icon", "-session", "-display",
+          "-name", "-visual", "-style", "-stylesheet"}) {
+        if (argument == option) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QStringList decoded(int argc, char* argv[]) {
     QStringList arguments;
@@ -53,8 +81,8 @@ QStringList decoded(int argc, char* argv[]) {
 }
 
 void reportUsageError(const QString& text) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                 qPrintable(text), kProgram);
+    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, qPrintable(text),
+                 qPrintable(QString::fromUtf8(texts().tryHelp).arg(QLatin1String(kProgram))));
 }
 
 /// The argument, as its bytes, that the parser took as `positional`. Every option is a flag,
@@ -79,49 +107,16 @@ std::string currentFolder() {
     return current.string();
 }
 
-}  // namespace
-
-std::optional<int> answerInformationRequest(int argc, char* argv[]) {
-    Parser options;
-    // Errors wait for the second step: an option unknown here may be one of Qt's.
-    options.parser.parse(decoded(argc, argv));
-    const bool help = options.parser.isSet(options.help);
-    if (!help && !options.parser.isSet(options.version)) {
-        return std::nullopt;
-    }
-    // The help's usage line names the program as it was called, which Qt reads from the
-    // application object; one without a window system is enough.
-    const QCoreApplication application(argc, argv);
-    if (help) {
-        std::fputs(qPrintable(options.parser.helpText()), stdout);
-    } else {
-        std::printf("%s %s\n", kProgram, ZURARIO_VERSION);
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-std::optional<std::string> startFolder(int argc, char* argv[]) {
-    Parser options;
-    if (!options.parser.parse(decoded(argc, argv))) {
-        reportUsageError(options.parser.errorText());
-        return std::nullopt;
-    }
-    const QStringList positional = options.parser.positionalArguments();
-    if (positional.isEmpty()) {
-        return currentFolder();
-    }
-    if (positional.size() > 1) {
-        reportUsageError(QStringLiteral("one folder at most, not %1").arg(positional.size()));
-        return std::nullopt;
-    }
-
-    const std::string given = rawArgument(argc, argv, positional.front());
+/// The folder `given` names, made absolute as the window opens it; nothing, after a message on
+/// standard error, when it does not exist or is not a folder.
+std::optional<std::string> checkedFolder(const std::string& given) {
     std::filesystem::path folder(given);
     if (folder.is_relative()) {
         std::error_code error;
         folder = std::filesystem::current_path(error) / folder;
         if (error) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram, given.c_str(), error.message().c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, given.c_str(),
+                         qPrintable(folderErrorText(error.value())));
             return std::nullopt;
         }
     }
@@ -136,10 +131,75 @@ std::optional<std::string> startFolder(int argc, char* argv[]) {
                       : !S_ISDIR(status.st_mode)         ? ENOTDIR
                                                          : 0;
     if (error != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, given.c_str(), std::strerror(error));
+        std::fprintf(stderr, "%s: %s: %s\n", kProgram, given.c_str(),
+                     qPrintable(folderErrorText(error)));
         return std::nullopt;
     }
     return path;
+}
+
+}  // namespace
+
+std::optional<int> answerInformationRequest(int argc, char* argv[]) {
+    Parser options;
+    // Errors wait for the second step: an option unknown here may be one of Qt's.
+    options.parser.parse(decoded(argc, argv));
+    const bool help = options.parser.isSet(options.help);
+    if (!help && !options.parser.isSet(options.version)) {
+        return std::nullopt;
+    }
+    // The help's usage line names the program as it was called, which Qt reads from the
+    // application object; one without a window system is enough.
+    const QCoreApplication application(argc, argv);
+    if (help) {
+        useQtsJapaneseWhereAsked();
+        std::fputs(qPrintable(options.parser.helpText()), stdout);
+    } else {
+        std::printf("%s\n",
+                    qPrintable(QString::fromUtf8(texts().versionLine)
+                                   .arg(QLatin1String(kProgram), QLatin1String(ZURARIO_VERSION))));
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::optional<int> refuseMissingFolder(int argc, char* argv[]) {
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && isQtOptionWithValue(argv[i])) {
+            ++i;  // and its value
+            continue;
+        }
+        arguments.push_back(argv[i]);
+    }
+    const int count = static_cast<int>(arguments.size());
+    Parser options;
+    // Any other error waits for the second step: an option unknown here may be one of Qt's.
+    options.parser.parse(decoded(count, arguments.data()));
+    const QStringList positional = options.parser.positionalArguments();
+    if (positional.size() != 1 ||
+        checkedFolder(rawArgument(count, arguments.data(), positional.front()))) {
+        return std::nullopt;
+    }
+    return kUsageError;
+}
+
+std::optional<std::string> startFolder(int argc, char* argv[]) {
+    useQtsJapaneseWhereAsked();
+    Parser options;
+    if (!options.parser.parse(decoded(argc, argv))) {
+        reportUsageError(options.parser.errorText());
+        return std::nullopt;
+    }
+    const QStringList positional = options.parser.positionalArguments();
+    if (positional.isEmpty()) {
+        return currentFolder();
+    }
+    if (positional.size() > 1) {
+        reportUsageError(QString::fromUtf8(texts().oneFolderAtMost).arg(positional.size()));
+        return std::nullopt;
+    }
+
+    return checkedFolder(rawArgument(argc, argv, positional.front()));
 }
 
 }  // namespace windows::command_line

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-/// The program's command line: `zurario [-h|--help] [-v|--version] [FOLDER]`.
+/// The program's command line: `zurario [-h|--help] [-v|--version] [FOLDER]`. Its help and its
+/// messages are in Japanese under a Japanese locale, in English otherwise (command_line_texts.h).
 ///
 /// It is read in two steps around the making of the QApplication, which takes Qt's own options
 /// (`-platform`, `-style`, ...) out of argc and argv and needs a window system to be made.
@@ -17,6 +18,13 @@ constexpr int kUsageError = 2;
 /// system, so that they work on a terminal with no display. Call it before the QApplication is
 /// made. Returns the exit status when the program is to end there, else nothing.
 std::optional<int> answerInformationRequest(int argc, char* argv[]);
+
+/// Refuses a FOLDER that does not exist or is not a folder, as startFolder does, before the
+/// window system is asked for anything, so that the message and kUsageError come with no display
+/// too. Call it before the QApplication is made; it passes over Qt's own options and their
+/// values. Returns kUsageError when the program is to end there, else nothing: every other
+/// check waits for startFolder.
+std::optional<int> refuseMissingFolder(int argc, char* argv[]);
 
 /// The folder the main window opens on: FOLDER when one is given, taken relative to the current
 /// folder; else the current folder, or the home folder when the current one has been removed.

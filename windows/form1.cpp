@@ -17,6 +17,7 @@
 #include "resources/scaled_icons.h"
 #include "windows/accessible_roles.h"
 #include "windows/background_pass.h"
+#include "windows/beginning_shown.h"
 #include "windows/caption_frame.h"
 #include "windows/clickable_picture.h"
 #include "windows/combo_box_text.h"
@@ -148,6 +149,7 @@ void Form1::setUpControls() {
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);
     m_Combo2->addItems({"0", "00", "000", "1", "01", "001"});
     m_Combo2->setCurrentText(QStringLiteral("1"));
+    showBeginningWhenUnfocused(m_Combo2->lineEdit());
     for (QComboBox* box : {m_browser->combo1(), m_Combo2}) {
         // The lists' rows leave room for the descenders, as the file list's do.
         box->setItemDelegate(new browser::PaddedRowDelegate(kListRowPadding, box));

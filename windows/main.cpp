@@ -13,6 +13,9 @@ int main(int argc, char* argv[]) {
     if (const auto status = windows::command_line::answerInformationRequest(argc, argv)) {
         return *status;
     }
+    if (const auto status = windows::command_line::refuseMissingFolder(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     const auto folder = windows::command_line::startFolder(argc, argv);
     if (!folder) {

@@ -18,6 +18,7 @@ constexpr int kPollMs = 100;
 // Smaller copies are over before their bytes could be read.
 constexpr long long kLargeCopy = 16LL << 20;
 constexpr int kWidth = 360;
+constexpr int kBarSteps = 1000;
 
 QLabel* label(const char* name, QWidget* parent) {
     auto* text = new QLabel(parent);
@@ -80,9 +81,14 @@ void PassProgressWindow::update() {
     const int total = m_progress.total();
     const int done = m_progress.filesDone();
     m_Label1->setText(QStringLiteral("%1 / %2 ファイル完了").arg(done).arg(total));
-    m_ProgressBar1->setRange(0, std::max(total, 1));
-    m_ProgressBar1->setValue(std::min(done, total));
-    const QString name = QFile::decodeName(QByteArray::fromStdString(m_progress.currentName()));
+    // Weighed by the bytes to copy, so that the bar moves through a large copy too.
+    m_ProgressBar1->setRange(0, kBarSteps);
+    m_ProgressBar1->setValue(static_cast<int>(m_progress.fractionDone() * kBarSteps));
+    QString name = QFile::decodeName(QByteArray::fromStdString(m_progress.currentName()));
+    const std::string newName = m_progress.currentNewName();
+    if (!newName.empty()) {
+        name += QStringLiteral(" → ") + QFile::decodeName(QByteArray::fromStdString(newName));
+    }
     m_Label2->setText(m_Label2->fontMetrics().elidedText(name, Qt::ElideMiddle, m_Label2->width()));
     m_Label2->setToolTip(name);
     const long long size = m_progress.bytesToCopy();

@@ -3,14 +3,19 @@
 
 #include <QMessageBox>
 
+#include "windows/failure_details.h"
+
 namespace windows {
 
 void showMessageBox(QWidget* parent, const QString& text, const QString& title,
-                    engine::MessageStyle style) {
+                    engine::MessageStyle style, const QString& details) {
     const QMessageBox::Icon icon =
         style == engine::MessageStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+    }
     // The answer is never used; the box only has to be seen and dismissed.
     box.exec();
 }
@@ -21,6 +26,13 @@ void QtMessageBox::showMessage(const std::string& text, const std::string& title
                                engine::MessageStyle style) {
     showMessageBox(m_parent.data(), QString::fromStdString(text), QString::fromStdString(title),
                    style);
+}
+
+void QtMessageBox::showFailure(const std::string& text, const std::string& title,
+                               engine::MessageStyle style, int errorNumber,
+                               const engine::FailureCause& cause) {
+    showMessageBox(m_parent.data(), QString::fromStdString(text), QString::fromStdString(title),
+                   style, failureDetails(errorNumber, cause));
 }
 
 }  // namespace windows

@@ -4,6 +4,7 @@
 // list and says it was stopped, in a message of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,15 @@ using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
 
-const Shown kCancelled{engine::messages::kCancelled, engine::messages::kErrorTitle,
-                       engine::MessageStyle::Warning};
+// The message of a pass stopped with `renamed` files under their new names, spelt out here so
+// that a wrong count or a wrong sentence shows.
+Shown cancelled(int renamed) {
+    const std::string text =
+        renamed == 0 ? "作業が中止されました。\nどのファイルも新しい名前になっていません。"
+                     : "作業が中止されました。\n中止までに処理した " + std::to_string(renamed) +
+                           " 個のファイルは新しい名前になっています。";
+    return {text, engine::messages::kErrorTitle, engine::MessageStyle::Warning};
+}
 
 struct Outcome {
     std::vector<Shown> shown;
@@ -91,7 +99,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         }
         EXPECT_EQ(files.contents(), expected);
         EXPECT_EQ(static_cast<int>(files.changes().size()), done);
-        EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+        EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(done)});
         EXPECT_EQ(outcome.refreshes, 1);
         EXPECT_EQ(outcome.filesDone, done);
         EXPECT_EQ(outcome.total, 4);
@@ -99,7 +107,8 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
 }
 
 // Two photos swapping names take a temporary name; a cancel while the first is parked there
-// puts it back under its old name, as a failure there would.
+// puts it back under its old name, as a failure there would, and the message says that no file
+// has a new name.
 TEST(CancelledPass, PutsACycleBackWhole) {
     MemoryFileOperations files;
     ListInputs inputs;
@@ -115,7 +124,7 @@ TEST(CancelledPass, PutsACycleBackWhole) {
 
     EXPECT_EQ(files.contents(), before);
     EXPECT_GT(files.changes().size(), 1u) << "the parked photo was not moved back";
-    EXPECT_EQ(outcome.shown, std::vector<Shown>{kCancelled});
+    EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(0)});
     EXPECT_EQ(outcome.refreshes, 1);
 }
 
@@ -129,3 +138,34 @@ TEST(CancelledPass, AfterTheLastFileFinishes) {
 }
 
 }  // namespace
+
+// The progress ends whole however the files were handled, a cycle's parked file included, and
+// moves through the files as they are done.
+TEST(PassProgressWeight, EndsWholeAndGrowsFileByFile) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep ticked" : "keep not ticked");
+        MemoryFileOperations files;
+        ListInputs inputs;
+        inputs.folder = files.folder();
+        // Keep not ticked, 2.jpg and 1.jpg swap names and big.jpg goes to 3.jpg; keep ticked, the
+        // three are copied to 5.jpg onwards.
+        files.write("2.jpg", "first");
+        files.write("1.jpg", "second");
+        files.write("big.jpg", std::string(1000, 'b'));
+        inputs.names = {"2.jpg", "1.jpg", "big.jpg"};
+        inputs.selectAll();
+        inputs.keep = keep;
+        inputs.start = keep ? "5" : "1";
+        engine::PassProgress progress;
+        std::vector<double> seen;
+        files.beforeChange = [&](int) { seen.push_back(progress.fractionDone()); };
+        MessageLog log;
+        engine::runPass(
+            inputs, files, log, [] {}, &progress);
+        EXPECT_EQ(log.shown, std::vector<Shown>{testing_support::kFinished});
+        EXPECT_DOUBLE_EQ(progress.fractionDone(), 1.0);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_LT(seen.back(), 1.0);
+    }
+}

@@ -210,7 +210,11 @@ struct Listed {
         engine::runPass(inputs, files, log, [this] { ++refreshes; });
     }
     bool finished() const { return log.shown == std::vector<Shown>{kFinished} && refreshes == 1; }
-    bool failed() const { return log.shown == std::vector<Shown>{kFailed} && refreshes == 0; }
+    /// The general failure message, the file list refreshed first once a file was touched.
+    bool failed() const {
+        return log.shown == std::vector<Shown>{kFailed} &&
+               refreshes == (files.changes().empty() ? 0 : 1);
+    }
 };
 
 // Every new name is worked out and checked before the first file is touched.
@@ -404,7 +408,8 @@ TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
                 EXPECT_EQ(pass.log.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
                                                                  ? kDeviceUnavailable
                                                                  : kFailed});
-                EXPECT_EQ(pass.refreshes, 0);
+                // The list shows the folder as the pass left it.
+                EXPECT_EQ(pass.refreshes, 1);
                 // Each file's bytes once, under its old name or the one the whole pass gave it.
                 const Contents after = pass.files.contents();
                 const Contents done = whole.files.contents();
@@ -512,7 +517,7 @@ TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
                       keep ? (Contents{{"1.jpg", "X"}, {"x", "X"}, {"y", "Y"}})
                            : (Contents{{"1.jpg", "X"}, {"y", "Y"}}));
             EXPECT_EQ(pass.log.shown, std::vector<Shown>{c.message});
-            EXPECT_EQ(pass.refreshes, 0);
+            EXPECT_EQ(pass.refreshes, 1);
         }
     }
 }
@@ -605,7 +610,7 @@ TEST(PassOnARealFolder, ReadOnlyOldFileIsCopiedButNotDeleted) {
     EXPECT_EQ(folder.contents(),
               (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(refreshes, 1);
 }
 
 }  // namespace

@@ -329,8 +329,8 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                 checks.expect(run.shown ==
                                       std::vector<testing_support::Shown>{
                                           testing_support::kDeviceUnavailable} &&
-                                  run.refreshes == 0,
-                              "the device message");
+                                  run.refreshes == 1,
+                              "the device message after the file list's refresh");
                 Contents after = scratch.contents("backing/case0");
                 size_t temporaries = 0;
                 for (auto entry = after.begin(); entry != after.end();) {

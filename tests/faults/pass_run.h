@@ -18,9 +18,10 @@ struct PassRun {
         return shown == std::vector<testing_support::Shown>{testing_support::kFinished} &&
                refreshes == 1;
     }
+    /// The general failure message alone. (The file list is refreshed first when the pass had
+    /// touched a file, which the tests that care check on their own.)
     bool failed() const {
-        return shown == std::vector<testing_support::Shown>{testing_support::kFailed} &&
-               refreshes == 0;
+        return shown == std::vector<testing_support::Shown>{testing_support::kFailed};
     }
 };
 

@@ -88,8 +88,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     again.keep = true;
     faults::PassRun gone = faults::runPass(again, files);
     checks.expect(
-        gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable} &&
-            gone.refreshes == 0,
+        gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable},
         "the device message from the shut down file system");
     checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
     checks.expect(faults::remountLoopImage(image, root.path()), "the image to mount again");

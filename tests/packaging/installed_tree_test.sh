@@ -56,6 +56,8 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 # A file manager starts it on a folder; it must never become the desktop's folder handler.
 [ "$(key Exec)" = "zurario %f" ] || fail "Exec=$(key Exec), not 'zurario %f'"
 [ -x "$prefix/bin/zurario" ] || fail "Exec names no installed program"
+# TryExec names a program alone: a launcher hides an entry whose TryExec it cannot find.
+[ "$(key TryExec)" = zurario ] || fail "TryExec=$(key TryExec), not 'zurario'"
 ! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims $(key MimeType)"
 
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"

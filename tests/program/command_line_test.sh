@@ -40,6 +40,38 @@ for option in --help -h "-platform offscreen --help" "--version -style Fusion" -
     esac
 done
 
+# Under a Japanese locale the help, the version and the errors are in Japanese; LC_ALL comes
+# before LC_MESSAGES, which comes before LANG.
+while IFS='|' read -r locale expected arguments; do
+    # shellcheck disable=SC2086 # the locale's settings and the arguments are words
+    env -u LC_ALL -u LC_MESSAGES -u LANG $locale QT_QPA_PLATFORM=offscreen "$program" $arguments \
+        >"$work/lang.out" 2>&1 || true
+    grep -qF -- "$expected" "$work/lang.out" ||
+        fail "$locale zurario $arguments: '$expected' not in '$(cat "$work/lang.out")'"
+done <<EOF_LANGUAGES
+LANG=ja_JP.UTF-8|使い方: |--help
+LANG=ja_JP.UTF-8|このヘルプを表示して終了します。|--help
+LC_MESSAGES=ja_JP.UTF-8 LANG=C.UTF-8|バージョン $version|--version
+LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8|Usage: |--help
+LANG=en_GB.UTF-8|zurario $version|--version
+LANG=ja_JP.UTF-8|そのようなフォルダーはありません|$work/missing
+LANG=ja_JP.UTF-8|フォルダーではありません|$work/photos/IMG_0001.jpg
+LANG=ja_JP.UTF-8|フォルダーは 1 つまでです|$work/photos $work/trailing
+LANG=ja_JP.UTF-8|詳しくは 'zurario --help' を実行してください。|--bogus
+EOF_LANGUAGES
+
+# With no display at all, a folder that is not there is refused with its message and status 2
+# before the window system is asked for anything, Qt's own options passed over.
+for arguments in "$work/missing" "-platform xcb $work/missing" "--style Fusion ../missing"; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM bash -c \
+        'cd "$1" && shift && exec "$@"' _ "$start" "$program" $arguments \
+        >/dev/null 2>"$work/nodisplay.err" || status=$?
+    [ "$status" = 2 ] && grep -q "missing: No such file or directory$" "$work/nodisplay.err" ||
+        fail "no display, zurario $arguments: status $status, '$(cat "$work/nodisplay.err")'"
+done
+
 # What the program does first, given ARGUMENT... in $start: "exit|STATUS" when it ends before it
 # reads any of the folders under $work, else "read|FOLDER/" for the first one it reads (inotify
 # reports each open). A program that read its argument only after another folder, or opened its

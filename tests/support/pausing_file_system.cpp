@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,7 @@ int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
         return -errno;
     }
     self().countRead(n);
+    self().paceRead(n);
     return static_cast<int>(n);
 }
 
@@ -281,6 +283,27 @@ void PausingFileSystem::passGate(bool isRead) {
     ++m_waiting;
     m_changed.wait(lock, [&] { return !held(); });
     --m_waiting;
+}
+
+void PausingFileSystem::limitReadRate(long long bytesPerSecond) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_readRate = bytesPerSecond;
+    m_readFree = std::chrono::steady_clock::now();
+}
+
+void PausingFileSystem::paceRead(long long bytes) {
+    std::chrono::steady_clock::time_point done;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_readRate <= 0) {
+            return;
+        }
+        // The reads queue on one line of the given speed, as on a share's link.
+        m_readFree = std::max(m_readFree, std::chrono::steady_clock::now()) +
+                     std::chrono::nanoseconds(bytes * 1'000'000'000LL / m_readRate);
+        done = m_readFree;
+    }
+    std::this_thread::sleep_until(done);
 }
 
 void PausingFileSystem::countRead(long long bytes) {

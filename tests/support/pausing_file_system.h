@@ -6,6 +6,7 @@
 // renames) until the test lets them go. A pass on it can thus be stopped at a chosen point,
 // inside a copy or just before a rename, for as long as a test needs, without a sleep.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ public:
     void holdAfter(long long bytes);
     /// Lets the held calls go, and those that come later pass.
     void release();
+    /// From now on, reads of a file's data come at no more than `bytesPerSecond`, as from a slow
+    /// network share; 0 lifts the limit. For benchmarks: what a test checks never hangs on time.
+    void limitReadRate(long long bytesPerSecond);
     /// How many calls are waiting now.
     int heldCalls() const;
     /// Bytes read through the mount so far.
@@ -51,6 +55,7 @@ public:
     // Called by the file system's threads.
     void passGate(bool isRead);
     void countRead(long long bytes);
+    void paceRead(long long bytes);
     std::string backingPath(const char* path) const { return m_backing + path; }
 
 private:
@@ -66,6 +71,8 @@ private:
     long long m_holdAt = -1;
     int m_waiting = 0;
     long long m_bytesRead = 0;
+    long long m_readRate = 0;
+    std::chrono::steady_clock::time_point m_readFree{};
 };
 
 }  // namespace testing_support

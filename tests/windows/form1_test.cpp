@@ -3,6 +3,7 @@
 // Tab walks through it, and the renaming pass driven by clicks and keys on a real folder.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -75,6 +76,11 @@ private slots:
     void typicalRequestNumbersTheSelectedFiles();
     void missingInputWarnsAndTouchesNothing_data();
     void missingInputWarnsAndTouchesNothing();
+    void refusalSaysWhyAndTouchesNothing_data();
+    void refusalSaysWhyAndTouchesNothing();
+    void overflowShowsTheNewNamesInTheList();
+    void startValueShowsItsBeginningWhenLeft_data();
+    void startValueShowsItsBeginningWhenLeft();
 
 private:
     template <typename Control>
@@ -286,6 +292,111 @@ void Form1Test::missingInputWarnsAndTouchesNothing() {
     QCOMPARE(m_folder->read("b.jpg"), std::string("photo b"));
     // Nothing was re-read: the selection the user made is still there.
     QCOMPARE(selectedCount(*file1), select ? 2 : 0);
+}
+
+void Form1Test::refusalSaysWhyAndTouchesNothing_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QStringList>("details");
+
+    QTest::newRow("a new name taken by a link whose target is gone")
+        << QString() << false
+        << QStringList{"a.jpg → 1.jpg", "リンク先がない", "ファイルの一覧には出ません"};
+    QTest::newRow("a line break pasted into the box before the number")
+        << QStringLiteral("p\nq") << true << QStringList{"「番号の前」", "制御文字"};
+    QTest::newRow("a dot before the number: every file hidden")
+        << QStringLiteral(".") << false << QStringList{"「番号の前」", "隠しファイル"};
+}
+
+// The general failure message, its title and icon, with the cause in the box's details, and the
+// folder as it was.
+void Form1Test::refusalSaysWhyAndTouchesNothing() {
+    QFETCH(QString, before);
+    QFETCH(bool, paste);
+    QFETCH(QStringList, details);
+
+    m_folder->makeLink("1.jpg", "gone.jpg");
+    auto* file1 = find<browser::FileList>("File1");
+    QVERIFY(clickEntry(*file1, "a.jpg"));
+    auto* text1 = find<QLineEdit>("Text1");
+    if (paste) {
+        QApplication::clipboard()->setText(before);
+        QTest::mouseClick(text1, Qt::LeftButton);
+        QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text1->text(), before);
+    } else {
+        typeOver(text1, before);
+    }
+    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
+
+    const testing_support::Contents contentsBefore = m_folder->contents();
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    const form1_test::SeenMessage& seen = answerer.seen().front();
+    QCOMPARE(seen.text,
+             QStringLiteral("作業が失敗しました。入力内容及びデバイスの確認をしてください。"));
+    QCOMPARE(seen.title, kErrorTitle);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    for (const QString& part : details) {
+        QVERIFY2(seen.details.contains(part), qPrintable(seen.details));
+    }
+    QCOMPARE(m_folder->contents(), contentsBefore);
+}
+
+// The running number runs out after three files: those three have their new names, and the
+// file list shows them before the failure message, not the names they had.
+void Form1Test::overflowShowsTheNewNamesInTheList() {
+    auto* file1 = find<browser::FileList>("File1");
+    typeOver(find<QComboBox>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+    QVERIFY(clickEntry(*file1, "a.jpg"));
+    QVERIFY(clickEntry(*file1, "d.jpg", Qt::ShiftModifier));
+    typeOver(find<QComboBox>("Combo2")->lineEdit(), QStringLiteral("32765"));
+    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+
+    QStringList listedAtTheMessage;
+    MessageBoxAnswerer answerer([&] { listedAtTheMessage = entries(*file1); });
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    const QStringList renamed{"32765.jpg", "32766.jpg", "32767.jpg", "d.jpg"};
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().front().title, kErrorTitle);
+    QVERIFY2(answerer.seen().front().details.contains(QStringLiteral("d.jpg から後")),
+             qPrintable(answerer.seen().front().details));
+    QCOMPARE(listedAtTheMessage, renamed);
+    QCOMPARE(entries(*file1), renamed);
+    QCOMPARE(m_folder->read("32767.jpg"), std::string("photo c"));
+}
+
+void Form1Test::startValueShowsItsBeginningWhenLeft_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("20000") << QStringLiteral("20000");
+    QTest::newRow("-32768") << QStringLiteral("-32768");
+    QTest::newRow("a long text") << QStringLiteral("0000000000000001");
+}
+
+// The box is narrower than these values: once the focus has gone it reads from their first
+// character (the text scrolled to the cursor at its start), and Tab back still selects it all.
+void Form1Test::startValueShowsItsBeginningWhenLeft() {
+    QFETCH(QString, value);
+    // Focus events come only to the active window.
+    QVERIFY(window_activation::activate(m_form.get()));
+    QLineEdit* box = find<QComboBox>("Combo2")->lineEdit();
+    typeOver(box, value);
+    QCOMPARE(box->cursorPosition(), value.size());
+    QVERIFY(box->fontMetrics().horizontalAdvance(value) > box->contentsRect().width() - 4 ||
+            value.size() < 6);
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->text(), value);
+    QCOMPARE(box->cursorPosition(), 0);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), value);
 }
 
 ZURARIO_WINDOW_TEST_MAIN(Form1Test)

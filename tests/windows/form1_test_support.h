@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "browser/file_list.h"
 
@@ -58,6 +60,7 @@ inline QWidget* theOpenWindow(const QString& name) {
 struct SeenMessage {
     QString text;
     QString title;
+    QString details;  ///< under the box's button for them; empty when it has none
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool busyCursorShown = false;
@@ -67,7 +70,12 @@ struct SeenMessage {
 /// presses its OK button, so that a click that opens a modal box returns to the test.
 class MessageBoxAnswerer : public QObject {
 public:
-    MessageBoxAnswerer() { qApp->installEventFilter(this); }
+    /// `whileShown`, when given, is called as each box is answered, to note what the window
+    /// shows behind it.
+    explicit MessageBoxAnswerer(std::function<void()> whileShown = {})
+        : m_whileShown(std::move(whileShown)) {
+        qApp->installEventFilter(this);
+    }
     ~MessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
     const QList<SeenMessage>& seen() const { return m_seen; }
@@ -93,10 +101,14 @@ private:
         SeenMessage message;
         message.text = box->text();
         message.title = box->windowTitle();
+        message.details = box->detailedText();
         message.icon = box->icon();
         message.buttons = static_cast<int>(box->buttons().size());
         message.busyCursorShown = QApplication::overrideCursor() != nullptr;
         m_seen.append(message);
+        if (m_whileShown) {
+            m_whileShown();
+        }
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         if (ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -106,6 +118,7 @@ private:
     }
 
     QList<SeenMessage> m_seen;
+    std::function<void()> m_whileShown;
 };
 
 /// Ends a QApplication::exec() that has run too long, so that a fault fails the test instead of

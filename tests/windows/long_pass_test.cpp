@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -33,8 +34,10 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kErrorTitle = QStringLiteral("エラーメッセージ");
-const QString kCancelled =
-    QStringLiteral("作業が中止されました。中止までに処理したファイルは新しい名前になっています。");
+const QString kCancelledOneRenamed = QStringLiteral(
+    "作業が中止されました。\n中止までに処理した 1 個のファイルは新しい名前になっています。");
+const QString kCancelledNoneRenamed =
+    QStringLiteral("作業が中止されました。\nどのファイルも新しい名前になっていません。");
 
 /// A clock that moves only when the test says.
 class ManualTimer final : public windows::PassTimer {
@@ -269,7 +272,7 @@ void LongPassTest::paintsAndAnswersAndShowsProgressAfterASecond() {
     QCOMPARE(m_timer->delay(), 1000ms);
     QCOMPARE(shownAt999, std::optional<QString>(QString()));
     QCOMPARE(files, QStringLiteral("0 / 3 ファイル完了"));
-    QCOMPARE(current, QStringLiteral("f1.dat"));
+    QCOMPARE(current, QStringLiteral("f1.dat → n1.dat"));
     QCOMPARE(text1->text(), QStringLiteral("n"));
     QVERIFY(check1->isChecked());
     QCOMPARE(answerer.seen().size(), 1);
@@ -313,7 +316,7 @@ void LongPassTest::cancelStopsBeforeTheNextFile() {
 
     QVERIFY2(script.finished(), script.stuckAt());
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelled);
+    QCOMPARE(answerer.seen()[0].text, kCancelledOneRenamed);
     QCOMPARE(answerer.seen()[0].title, kErrorTitle);
     QCOMPARE(answerer.seen()[0].icon, QMessageBox::Warning);
     QMap<QString, QByteArray> expected = m_before;
@@ -335,6 +338,7 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
     openWindow(true);
     m_fs->holdAfter(17 << 20);
     QString bytes;
+    double barPart = 0;
     MessageBoxAnswerer answerer;
     PassScript script([this] { wayOut(); });
     script
@@ -346,6 +350,8 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
             [&] { return progressText("Label3").endsWith(QStringLiteral("40.0 MB コピー済み")); },
             [&] {
                 bytes = progressText("Label3");
+                const auto* bar = progressWindow()->findChild<QProgressBar*>("ProgressBar1");
+                barPart = static_cast<double>(bar->value()) / bar->maximum();
                 clickCancel();
                 m_fs->release();
             });
@@ -354,9 +360,11 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
 
     QVERIFY2(script.finished(), script.stuckAt());
     QVERIFY2(bytes.contains(QStringLiteral(" MB / 40.0 MB")), qPrintable(bytes));
+    // The bar is weighed by the bytes: part way through the first file's copy, it is part way.
+    QVERIFY2(barPart > 0.1 && barPart < 0.9, qPrintable(QString::number(barPart)));
     QVERIFY(m_fs->bytesRead() < (40 << 20));
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelled);
+    QCOMPARE(answerer.seen()[0].text, kCancelledNoneRenamed);
     QCOMPARE(contents(), m_before);
     QCOMPARE(listed(), QStringList(m_before.keys()));
 }

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The details of a failure message for each cause, as a real pass over a real folder (or, for
+// a failing device, the in-memory one) carries it to the window: which file, its new name, and
+// what stood in the way.
+#include "windows/failure_details.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/pass.h"
+#include "engine/platform_error.h"
+#include "engine/rename_plan.h"
+#include "memory_file_operations.h"
+#include "pass_fixture.h"
+#include "platform/posix_file_operations.h"
+#include "temp_folder.h"
+
+namespace {
+
+using testing_support::ListInputs;
+using testing_support::TempFolder;
+
+/// Keeps the details of the one failure the pass shows.
+struct DetailsLog : testing_support::MessageLog {
+    QString details;
+    int failures = 0;
+    void showFailure(const std::string& text, const std::string& title, engine::MessageStyle style,
+                     int errorNumber, const engine::FailureCause& cause) override {
+        showMessage(text, title, style);
+        details = windows::failureDetails(errorNumber, cause);
+        ++failures;
+    }
+};
+
+struct Case {
+    const char* what;
+    /// Fills the folder and the inputs; the folder holds a.jpg, b.jpg and c.jpg, all selected,
+    /// to be numbered 1.jpg onwards with the old files kept.
+    std::function<void(TempFolder&, ListInputs&)> arrange;
+    std::vector<QString> shows;
+};
+
+const Case kCases[] = {
+    {"a new name taken by a file not selected",
+     [](TempFolder& folder, ListInputs&) { folder.write("2.jpg", "other"); },
+     {"b.jpg → 2.jpg", "選択されていないファイル"}},
+    {"taken by a folder",
+     [](TempFolder& folder, ListInputs&) { folder.makeFolder("1.jpg"); },
+     {"a.jpg → 1.jpg", "フォルダー"}},
+    {"taken by a link whose target is gone",
+     [](TempFolder& folder, ListInputs&) { folder.makeLink("3.jpg", "gone.jpg"); },
+     {"c.jpg → 3.jpg", "リンク先がない", "ファイルの一覧には出ません"}},
+    {"taken by a selected file that stays, keep ticked",
+     [](TempFolder& folder, ListInputs& inputs) {
+         folder.write("2.jpg", "two");
+         inputs.names = {"a.jpg", "2.jpg", "b.jpg"};
+         inputs.selectAll();
+         inputs.start = "2";
+     },
+     {"a.jpg → 2.jpg", "古いファイルを残す"}},
+    {"many taken: the first few and how many",
+     [](TempFolder& folder, ListInputs& inputs) {
+         inputs.names.clear();
+         for (int i = 0; i < 8; ++i) {
+             const std::string old = std::string(1, static_cast<char>('k' + i)) + ".jpg";
+             folder.write(old, old);
+             folder.write(std::to_string(i + 1) + ".jpg", "taken");
+             inputs.names.push_back(old);
+         }
+         inputs.selectAll();
+     },
+     {"8 個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3 個"}},
+    {"longer than the file system allows",
+     [](TempFolder&, ListInputs& inputs) { inputs.before = std::string(251, 'n'); },
+     {"ファイル: a.jpg", "256 バイト", "255 バイトまで"}},
+    {"a '/' in the box after the number",
+     [](TempFolder&, ListInputs& inputs) { inputs.after = "x/y"; },
+     {"「番号の後」", "「/」"}},
+    {"a pasted line break in the box before",
+     [](TempFolder&, ListInputs& inputs) { inputs.before = "p\nq"; },
+     {"「番号の前」", "制御文字"}},
+    {"a tab in the extension",
+     [](TempFolder&, ListInputs& inputs) { inputs.ext = "jp\tg"; },
+     {"「拡張子」", "制御文字"}},
+    {"a name beginning with '.'",
+     [](TempFolder&, ListInputs& inputs) { inputs.before = "."; },
+     {"「番号の前」", "「.」で始まって", "隠しファイル"}},
+    {"a start value out of range",
+     [](TempFolder&, ListInputs& inputs) { inputs.start = "99999"; },
+     {"「99999」", "-32768 から 32767"}},
+    {"the running number passing 32767",
+     [](TempFolder&, ListInputs& inputs) { inputs.start = "32766"; },
+     {"32767 番は b.jpg (新しい名前 32767.jpg)", "c.jpg から後"}},
+    {"the folder gone while shown",
+     [](TempFolder& folder, ListInputs& inputs) { inputs.folder = folder.pathOf("gone"); },
+     {"フォルダーが見つかりません"}},
+};
+
+TEST(FailureDetails, SayWhichFileAndWhatStoodInTheWay) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        ListInputs inputs;
+        inputs.folder = folder.path();
+        inputs.names = {"a.jpg", "b.jpg", "c.jpg"};
+        for (const std::string& name : inputs.names) {
+            folder.write(name, name);
+        }
+        inputs.selectAll();
+        c.arrange(folder, inputs);
+        platform::PosixFileOperations files;
+        DetailsLog log;
+        engine::runPass(inputs, files, log, [] {});
+        ASSERT_EQ(log.failures, 1);
+        ASSERT_EQ(log.shown.size(), 1u);
+        EXPECT_EQ(log.shown[0], testing_support::kFailed);
+        for (const QString& part : c.shows) {
+            EXPECT_TRUE(log.details.contains(part)) << "missing " << part.toStdString() << " in:\n"
+                                                    << log.details.toStdString();
+        }
+    }
+}
+
+// A copy or move that fails on the way: the file it was, by its own names (a cycle's parked file
+// too, never by its temporary name), and the device's trouble in words.
+TEST(FailureDetails, NameTheFileWhoseChangeFailed) {
+    struct ChangeCase {
+        int errorNumber;
+        int failingChange;
+        QString file;
+        QString why;
+    };
+    const ChangeCase cases[] = {
+        {engine::kDiskFull, 1, "ファイル: 1.jpg\n新しい名前: 2.jpg", "ディスクの空きが足りません"},
+        {engine::kPermissionDenied, 0, "ファイル: 2.jpg\n新しい名前: 1.jpg", "書き込めません"},
+        {engine::kDeviceUnavailable, 2, "ファイル: 2.jpg\n新しい名前: 1.jpg", "ドライブの準備"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.errorNumber);
+        testing_support::MemoryFileOperations files;
+        ListInputs inputs;
+        inputs.folder = files.folder();
+        // The two swap names through a temporary one.
+        files.write("2.jpg", "first");
+        files.write("1.jpg", "second");
+        inputs.names = {"2.jpg", "1.jpg"};
+        inputs.selectAll();
+        inputs.keep = false;
+        files.failChange(c.failingChange, c.errorNumber);
+        DetailsLog log;
+        engine::runPass(inputs, files, log, [] {});
+        ASSERT_EQ(log.failures, 1);
+        EXPECT_TRUE(log.details.startsWith(c.file)) << log.details.toStdString();
+        EXPECT_TRUE(log.details.contains(c.why)) << log.details.toStdString();
+        EXPECT_FALSE(log.details.contains(QString::fromUtf8(engine::kTemporaryPrefix)));
+    }
+}
+
+}  // namespace

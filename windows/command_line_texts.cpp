@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/command_line_texts.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace windows::command_line {
+
+namespace {
+
+constexpr Texts kEnglish{
+    "Give the files picked in one folder new names that carry a running number.\n"
+    "The window opens on FOLDER, or on the current folder when none is given.",
+    "The folder whose files to number.",
+    "Show this help and exit.",
+    "Show the program's version and exit.",
+    "Try '%1 --help' for more information.",
+    "one folder at most, not %1",
+    "%1 %2",
+};
+
+constexpr Texts kJapanese{
+    "1 つのフォルダーで選んだファイルに、通し番号の付いた新しい名前を付けます。\n"
+    "ウィンドウは FOLDER を開きます。指定がなければ、今いるフォルダーを開きます。",
+    "番号を付けるファイルのあるフォルダー。",
+    "このヘルプを表示して終了します。",
+    "バージョンを表示して終了します。",
+    "詳しくは '%1 --help' を実行してください。",
+    "フォルダーは 1 つまでです (%1 個指定されています)",
+    "%1 (ズラリオ) バージョン %2",
+};
+
+}  // namespace
+
+bool japaneseLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return std::string_view(value).starts_with("ja");
+        }
+    }
+    return false;
+}
+
+const Texts& texts() {
+    return japaneseLocale() ? kJapanese : kEnglish;
+}
+
+QString folderErrorText(int errnoValue) {
+    if (japaneseLocale()) {
+        switch (errnoValue) {
+            case ENOENT:
+                return QStringLiteral("そのようなフォルダーはありません");
+            case ENOTDIR:
+                return QStringLiteral("フォルダーではありません");
+            case EACCES:
+                return QStringLiteral("開く権限がありません");
+            default:
+                break;
+        }
+    }
+    return QString::fromLocal8Bit(std::strerror(errnoValue));
+}
+
+}  // namespace windows::command_line
