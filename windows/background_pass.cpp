@@ -102,7 +102,7 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     // Not a QEventLoop: one that the program's quit ends early would leave the pass waiting for
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
-    std::thread pass([&] {
+    const std::jthread pass([&] {
         engine::runPass(
             inputs, files, userInterface, [&] { userInterface.refreshFileList(); }, &progress);
         ended.store(true);
@@ -113,7 +113,6 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     while (!ended.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    pass.join();
     files.setProgress(nullptr);
     timer.stop();
     userInterface.endProgress();
