@@ -71,12 +71,12 @@ PassProgressWindow::PassProgressWindow(engine::PassProgress& progress, QWidget* 
     setFixedWidth(kWidth);
 
     connect(m_Command1, &QPushButton::clicked, this, &PassProgressWindow::Command1_Click);
-    connect(&m_poll, &QTimer::timeout, this, &PassProgressWindow::update);
+    connect(&m_poll, &QTimer::timeout, this, &PassProgressWindow::readProgress);
     m_poll.start(kPollMs);
-    update();
+    readProgress();
 }
 
-void PassProgressWindow::update() {
+void PassProgressWindow::readProgress() {
     const int total = m_progress.total();
     const int done = m_progress.filesDone();
     m_Label1->setText(QStringLiteral("%1 / %2 ファイル完了").arg(done).arg(total));
@@ -104,7 +104,7 @@ void PassProgressWindow::finish() {
 
 void PassProgressWindow::Command1_Click() {
     m_progress.cancel();
-    update();
+    readProgress();
 }
 
 void PassProgressWindow::reject() {
