@@ -298,10 +298,12 @@ void DesktopTest::keys_data() {
         << "Command3" << QKeyCombination(Qt::Key_Return) << "Form2";
     QTest::newRow("Enter on Simple Help")
         << "Command3" << QKeyCombination(Qt::Key_Enter) << "Form2";
-    QTest::newRow("F1 in a name box") << "Text1" << windows::Form1::kHelpKey << "Form2";
-    QTest::newRow("F1 in the file list") << "File1" << windows::Form1::kHelpKey << "Form2";
-    QTest::newRow("Ctrl+I in the file type") << "Combo1" << windows::Form1::kAboutKey << "Form4";
-    QTest::newRow("Ctrl+I on Execute") << "Command1" << windows::Form1::kAboutKey << "Form4";
+    const QKeyCombination f1(Qt::Key_F1);
+    const QKeyCombination ctrlI(Qt::ControlModifier, Qt::Key_I);
+    QTest::newRow("F1 in a name box") << "Text1" << f1 << "Form2";
+    QTest::newRow("F1 in the file list") << "File1" << f1 << "Form2";
+    QTest::newRow("Ctrl+I in the file type") << "Combo1" << ctrlI << "Form4";
+    QTest::newRow("Ctrl+I on Execute") << "Command1" << ctrlI << "Form4";
 }
 
 void DesktopTest::keys() {
@@ -331,11 +333,8 @@ void DesktopTest::keysAreShownInTheirTooltips() {
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().text, QStringLiteral("ファイルが選択されていません。"));
 
-    const QString help = QKeySequence(windows::Form1::kHelpKey).toString(QKeySequence::NativeText);
-    const QString about =
-        QKeySequence(windows::Form1::kAboutKey).toString(QKeySequence::NativeText);
-    QVERIFY(find("Command3")->toolTip().contains(help));
-    QVERIFY(find("Image1")->toolTip().contains(about));
+    QVERIFY(find("Command3")->toolTip().contains(QStringLiteral("F1")));
+    QVERIFY(find("Image1")->toolTip().contains(QStringLiteral("Ctrl+I")));
 }
 
 void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {

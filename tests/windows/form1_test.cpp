@@ -204,7 +204,9 @@ void Form1Test::tabWalksTheTableOrder() {
     QVERIFY(window_activation::activate(m_form.get()));
     // Frames, the label, the shape and the picture take no focus: from the file-type box Tab
     // goes to the start value, from the check box to the extension.
-    control_table_check::verifyTabChain(*m_form, windows::kForm1Controls);
+    control_table_check::verifyTabChain(
+        *m_form, {"Drive1", "Dir1", "File1", "Command1", "Command3", "Command4", "Combo1", "Combo2",
+                  "Text1", "Text2", "Check1", "Text3"});
 }
 
 void Form1Test::typicalRequestNumbersTheSelectedFiles() {
