@@ -17,6 +17,7 @@
 #include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using testing_support::kLinkMark;
 using testing_support::ListInputs;
 using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
+using testing_support::PassRun;
 using testing_support::Shown;
 using testing_support::TempFolder;
 using Changes = std::vector<std::string>;
@@ -194,8 +196,7 @@ TEST_F(PassTest, StartValueOutOfRangeFailsBeforeAnyFileIsTouched) {
 struct Listed {
     MemoryFileOperations files;
     ListInputs inputs;
-    MessageLog log;
-    int refreshes = 0;
+    PassRun result;
 
     explicit Listed(const std::vector<std::pair<std::string, std::string>>& listed) {
         inputs.folder = files.folder();
@@ -206,11 +207,7 @@ struct Listed {
         inputs.selectAll();
         inputs.keep = false;
     }
-    void run() {
-        engine::runPass(inputs, files, log, [this] { ++refreshes; });
-    }
-    bool finished() const { return log.shown == std::vector<Shown>{kFinished} && refreshes == 1; }
-    bool failed() const { return log.shown == std::vector<Shown>{kFailed} && refreshes == 0; }
+    void run() { result = testing_support::runPass(inputs, files); }
 };
 
 // Every new name is worked out and checked before the first file is touched.
@@ -255,7 +252,7 @@ TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
         pass.run();
         EXPECT_EQ(pass.files.changes(), Changes{});
         EXPECT_EQ(pass.files.contents(), before);
-        EXPECT_TRUE(pass.failed());
+        EXPECT_TRUE(pass.result.failed());
     }
 }
 
@@ -267,7 +264,7 @@ TEST(PassPlan, ANewNameThatCannotBeMadeFailsBeforeAnyFileIsTouched) {
         pass.inputs.before = before;
         pass.run();
         EXPECT_EQ(pass.files.changes(), Changes{});
-        EXPECT_TRUE(pass.failed());
+        EXPECT_TRUE(pass.result.failed());
     }
 }
 
@@ -354,7 +351,7 @@ TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
         pass.run();
         EXPECT_EQ(pass.files.changes(), c.changes);
         EXPECT_EQ(pass.files.contents(), c.after);
-        EXPECT_TRUE(c.finishes ? pass.finished() : pass.failed());
+        EXPECT_TRUE(c.finishes ? pass.result.finished() : pass.result.failed());
     }
 }
 
@@ -370,7 +367,7 @@ TEST(PassPlan, ATemporaryNameAlreadyTakenIsPassedOver) {
     EXPECT_EQ(
         pass.files.contents(),
         (Contents{{"9.jpg", "ten"}, {"10.jpg", "nine"}, {kTemporary + "10.jpg", "someone's"}}));
-    EXPECT_TRUE(pass.finished());
+    EXPECT_TRUE(pass.result.finished());
 }
 
 // A failure at any change of a renumbering leaves every file whole under its old or its new
@@ -392,7 +389,7 @@ TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
         Listed whole(c.listed);
         whole.inputs.start = c.start;
         whole.run();
-        ASSERT_TRUE(whole.finished());
+        ASSERT_TRUE(whole.result.finished());
         const int changes = static_cast<int>(whole.files.changes().size());
         for (int failing = 0; failing < changes; ++failing) {
             SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(failing) + " fails");
@@ -401,10 +398,10 @@ TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
                 pass.inputs.start = c.start;
                 pass.files.failChange(failing, error);
                 pass.run();
-                EXPECT_EQ(pass.log.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
-                                                                 ? kDeviceUnavailable
-                                                                 : kFailed});
-                EXPECT_EQ(pass.refreshes, 0);
+                EXPECT_EQ(pass.result.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
+                                                                    ? kDeviceUnavailable
+                                                                    : kFailed});
+                EXPECT_EQ(pass.result.refreshes, 0);
                 // Each file's bytes once, under its old name or the one the whole pass gave it.
                 const Contents after = pass.files.contents();
                 const Contents done = whole.files.contents();
@@ -438,7 +435,7 @@ TEST(PassFailure, ACycleThatFailsGoesBackInReverse) {
                        "move 10.jpg 11.jpg", "move " + park + " 10.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // Another program may take a name between the plan and its use: the no-replace move refuses it,
@@ -456,7 +453,7 @@ TEST(PassFailure, ANameTakenAfterThePlanStopsThePassThere) {
               (Changes{"move 1.jpg 2.jpg", "move 0.jpg 1.jpg", "move x.jpg 3.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "someone's"}, {"x.jpg", "x"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // A read-only old file takes the literal order: its copy is made, its delete refuses, and the
@@ -470,7 +467,7 @@ TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
     EXPECT_EQ(pass.files.changes(), (Changes{"move a.jpg 1.jpg", "move b.jpg 2.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
@@ -488,7 +485,7 @@ TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName)
         pass.files.contents(),
         (Contents{
             {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
@@ -511,8 +508,8 @@ TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
             EXPECT_EQ(pass.files.contents(),
                       keep ? (Contents{{"1.jpg", "X"}, {"x", "X"}, {"y", "Y"}})
                            : (Contents{{"1.jpg", "X"}, {"y", "Y"}}));
-            EXPECT_EQ(pass.log.shown, std::vector<Shown>{c.message});
-            EXPECT_EQ(pass.refreshes, 0);
+            EXPECT_EQ(pass.result.shown, std::vector<Shown>{c.message});
+            EXPECT_EQ(pass.result.refreshes, 0);
         }
     }
 }

@@ -17,10 +17,10 @@
 #include "child_process.h"
 #include "file_systems.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/copy_observer.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
@@ -112,10 +112,10 @@ struct Scene {
         return faults::contentsAfterFirst(before, inputs.names, done, inputs.keep);
     }
 
-    faults::PassRun run(platform::CopyObserver* observer = nullptr) {
+    testing_support::PassRun run(platform::CopyObserver* observer = nullptr) {
         platform::PosixFileOperations files;
         files.setObserver(observer);
-        return faults::runPass(inputs, files);
+        return testing_support::runPass(inputs, files);
     }
 };
 
@@ -133,7 +133,7 @@ void takenName(Scene& scene) {
     testing_support::writeFile(scene.pathOf("2.jpg"), "another file's");
     Contents before = scene.before;
     before["2.jpg"] = "another file's";
-    const faults::PassRun run = scene.run();
+    const testing_support::PassRun run = scene.run();
     scene.checks.expect(run.failed(), "the general failure message");
     const Contents after = scene.contents();
     scene.checks.expect(after.at("2.jpg") == "another file's", "the taken name untouched");
@@ -151,7 +151,7 @@ void takenInAnotherCase(Scene& scene) {
     testing_support::writeFile(scene.pathOf("2.JPG"), "another file's");
     struct stat probe;
     const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
-    const faults::PassRun run = scene.run();
+    const testing_support::PassRun run = scene.run();
     // The pass finds every taken name before it touches a file.
     Contents expected = scene.afterFirst(ignoresCase ? 0 : 3);
     expected["2.JPG"] = "another file's";
@@ -176,7 +176,7 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
     ActDuringCopy editor(
         "f1", [&] { testing_support::saveNewVersion(scene.pathOf("f1"), newVersion); }, moment);
 
-    const faults::PassRun run = scene.run(&editor);
+    const testing_support::PassRun run = scene.run(&editor);
 
     const Contents after = scene.contents();
     if (!editor.acted()) {
@@ -209,7 +209,7 @@ void grownDuringCopy(Scene& scene, bool keep) {
     ActDuringCopy logger("f1",
                          [&] { testing_support::writeFile(scene.pathOf("f1"), "more", true); });
 
-    const faults::PassRun run = scene.run(&logger);
+    const testing_support::PassRun run = scene.run(&logger);
 
     if (!logger.acted()) {
         scene.checks.expect(!keep && run.finished(), "the pass to finish by renaming");
@@ -235,7 +235,7 @@ void nameTakenDuringCopy(Scene& scene) {
         }
     });
 
-    const faults::PassRun run = scene.run(&other);
+    const testing_support::PassRun run = scene.run(&other);
 
     scene.checks.expect(other.acted(), "the copy to be met");
     // Where a name can be given only by a plain rename, which replaces, the check that the name
@@ -356,7 +356,7 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                 scene.inputs.keep = keep;
                 ActDuringCopy crash("f1", [&] { mounted->killDaemon(); });
 
-                const faults::PassRun run = scene.run(&crash);
+                const testing_support::PassRun run = scene.run(&crash);
 
                 checks.expect(crash.acted(), "the copy to be met");
                 checks.expect(run.shown ==

@@ -16,10 +16,10 @@
 #include "modes.h"
 #include "numbered.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
@@ -105,7 +105,8 @@ TEST(MountedFaults, AFullFileSystemStopsThePassAtTheFileThatDoesNotFit) {
                 const MountedFolder mounted(root, mode, filesOf(5, 300 * 1024));
                 platform::PosixFileOperations files;
 
-                const faults::PassRun run = faults::runPass(mounted.inputs, files);
+                const testing_support::PassRun run =
+                    testing_support::runPass(mounted.inputs, files);
 
                 const size_t done = mounted.checkStopped(checks);
                 if (mode == Mode::kMove) {
@@ -138,7 +139,7 @@ TEST(MountedFaults, AReadOnlyFileSystemStopsThePassBeforeAnyChange) {
                 checks.setCase(faults::nameOf(mode));
                 platform::PosixFileOperations files;
 
-                checks.expect(faults::runPass(mounted.inputs, files).failed(),
+                checks.expect(testing_support::runPass(mounted.inputs, files).failed(),
                               "the general failure message");
 
                 checks.expect(mounted.checkStopped(checks) == 0, "no file done");
@@ -182,7 +183,8 @@ TEST(MountedFaults, AnOldFileThatRefusesDeletionIsCopiedAndKept) {
                                   "the attribute to be set");
                     platform::PosixFileOperations files;
 
-                    const faults::PassRun run = faults::runPass(mounted.inputs, files);
+                    const testing_support::PassRun run =
+                        testing_support::runPass(mounted.inputs, files);
 
                     Contents expected = mounted.afterFirst(mode == Mode::kKeep ? 3 : 2);
                     if (mode == Mode::kKeep) {

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
 
 using faults::printable;
-using faults::runPass;
 using testing_support::Contents;
 using testing_support::kFolderMark;
 using testing_support::ListInputs;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 constexpr size_t kNameMax = 255;       // every file system the program meets, tmpfs and ext4 alike
@@ -79,7 +79,7 @@ TEST(NameParts, ANewNameIsOneEntryOfTheFolderOrNothing) {
             const std::string& newName = c.newName;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             Contents expected{{"sub", kFolderMark}};
             if (newName.empty() || keep) {
@@ -126,7 +126,7 @@ TEST(NameParts, TheTwoFormsOfAnAccentAreTwoNames) {
             inputs.keep = keep;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             Contents expected{{nfdTaken, "old"}};
             if (keep) {

@@ -16,11 +16,11 @@
 #include "modes.h"
 #include "numbered.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
 #include "system_program.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
@@ -75,7 +75,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     const Contents before = makeDurableFiles(root, inputs, mode);
     platform::PosixFileOperations files;
 
-    checks.expect(faults::runPass(inputs, files).finished(), "the pass to finish");
+    checks.expect(testing_support::runPass(inputs, files).finished(), "the pass to finish");
     if (!testing_support::runSystemProgram({"xfs_io", "-x", "-c", "shutdown", root.path()})) {
         ::umount(root.path().c_str());
         return kCannotSetUp;
@@ -86,7 +86,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     again.selectAll();
     again.before = "x";  // a new name, so that the pass has to ask the file system
     again.keep = true;
-    faults::PassRun gone = faults::runPass(again, files);
+    testing_support::PassRun gone = testing_support::runPass(again, files);
     checks.expect(
         gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable} &&
             gone.refreshes == 0,

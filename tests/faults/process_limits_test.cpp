@@ -14,9 +14,9 @@
 #include "modes.h"
 #include "numbered.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
@@ -49,7 +49,7 @@ struct Limit {
 void warmUp(const ListInputs& inputs, engine::FileOperations& files) {
     ListInputs nothingSelected = inputs;
     nothingSelected.selected.assign(inputs.names.size(), false);
-    faults::runPass(nothingSelected, files);
+    testing_support::runPass(nothingSelected, files);
     try {
         files.deleteFile(inputs.folder, "not there");
     } catch (const engine::PlatformError&) {
@@ -74,7 +74,7 @@ void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit
     const Limit lifted = limit();
     checks.expect(lifted.resource >= 0, "the limit to be set");
 
-    const faults::PassRun result = faults::runPass(inputs, files);
+    const testing_support::PassRun result = testing_support::runPass(inputs, files);
 
     // The checks themselves need what the pass was refused.
     checks.expect(::setrlimit(lifted.resource, &lifted.before) == 0, "the limit to be lifted");

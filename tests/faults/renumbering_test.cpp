@@ -15,17 +15,17 @@
 #include "engine/rename_plan.h"
 #include "modes.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
 
 using faults::Mode;
-using faults::runPass;
 using testing_support::Contents;
 using testing_support::ListInputs;
+using testing_support::runPass;
 using testing_support::TempFolder;
 using Names = std::vector<std::string>;
 
@@ -267,7 +267,7 @@ TEST(Renumbering, AFailureMidChainOrMidCycleLosesNothingAndLeavesNoTemporary) {
             FailingAt files;
             files.failing = failing;
 
-            const faults::PassRun run = runPass(renumbering.inputs, files);
+            const testing_support::PassRun run = runPass(renumbering.inputs, files);
 
             EXPECT_EQ(run.shown,
                       std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable});

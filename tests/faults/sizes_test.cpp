@@ -14,19 +14,19 @@
 #include "must_run.h"
 #include "numbered.h"
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 
 namespace {
 
 using faults::Mode;
-using faults::runPass;
 using testing_support::Contents;
 using testing_support::kCapabilitySets;
 using testing_support::ListInputs;
 using testing_support::patternBytes;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 constexpr size_t kMiB = size_t{1} << 20;

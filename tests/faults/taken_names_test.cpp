@@ -8,18 +8,18 @@
 #include <string>
 
 #include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "temp_folder.h"
+#include "tests/support/pass_run.h"
 #include "whole_files.h"
 
 namespace {
 
-using faults::runPass;
 using testing_support::Contents;
 using testing_support::kFolderMark;
 using testing_support::kLinkMark;
 using testing_support::ListInputs;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 // Builds what `contents` describes in `folder`: files, folders and links.
@@ -67,7 +67,7 @@ void runCases(const std::vector<Case>& cases) {
             inputs.keep = keep;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             const Case::Outcome& outcome = keep ? c.kept : c.moved;
             EXPECT_TRUE(outcome.finishes ? run.finished() : run.failed());
