@@ -88,12 +88,7 @@ private:
 };
 
 QWidget* progressWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("PassProgressWindow") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return form1_test::theOpenWindow(QStringLiteral("PassProgressWindow"));
 }
 
 QString progressText(const char* label) {
@@ -211,12 +206,7 @@ QMap<QString, QByteArray> LongPassTest::contents() const {
 }
 
 QStringList LongPassTest::listed() const {
-    const auto* file1 = m_form->findChild<browser::FileList*>(QStringLiteral("File1"));
-    QStringList names;
-    for (int row = 0; row < file1->count(); ++row) {
-        names << QString::fromStdString(file1->name(row));
-    }
-    return names;
+    return form1_test::entries(*form1_test::control<browser::FileList>(*m_form, "File1"));
 }
 
 void LongPassTest::wayOut() {
