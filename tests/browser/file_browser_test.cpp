@@ -14,6 +14,7 @@
 #include "browser/folder_list_model.h"
 #include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,6 +24,7 @@ using browser_testing::DeadMount;
 using browser_testing::FaultyListing;
 using browser_testing::FixedDrives;
 using testing_support::TempFolder;
+using testing_support::tryToMount;
 
 Q_DECLARE_METATYPE(browser_testing::FaultyListing::Reads)
 
@@ -526,23 +528,16 @@ private slots:
     }
 
     void driveWhoseFileSystemHasGoneAway() {
-        const std::string reason = DeadMount::unavailableReason();
-        if (!reason.empty()) {
-            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                                     QString::fromStdString(reason)));
-        }
         TempFolder here;
         TempFolder other;
         here.write("stays");
         here.makeFolder("sub");
         other.makeFolder("source");
         other.makeFolder("mount");
-        std::unique_ptr<DeadMount> dead;
-        try {
-            dead = std::make_unique<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
-        } catch (const std::runtime_error& error) {
-            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                                     QString::fromUtf8(error.what())));
+        const auto dead = tryToMount<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
+        if (dead.mount == nullptr) {
+            ZURARIO_QSKIP(QStringLiteral("no dead FUSE mount: ") +
+                          QString::fromStdString(dead.whyNot));
         }
         open({{here.path(), {}}, {other.pathOf("mount"), {}}}, here.path());
         pickSecondDriveAndExpectNoMove(here, true);

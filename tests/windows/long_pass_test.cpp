@@ -18,6 +18,7 @@
 #include "browser/file_list.h"
 #include "must_run_qt.h"
 #include "pausing_file_system.h"
+#include "tests/support/mount_attempt.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
 #include "windows/form1.h"
@@ -152,11 +153,11 @@ void LongPassTest::init() {
     if (!m_privateMounts) {
         ZURARIO_QSKIP("needs root and a private mount namespace to mount a FUSE file system");
     }
-    try {
-        m_fs = std::make_unique<PausingFileSystem>();
-    } catch (const std::exception& error) {
-        ZURARIO_QSKIP(error.what());
+    auto attempt = testing_support::tryToMount<PausingFileSystem>();
+    if (attempt.mount == nullptr) {
+        ZURARIO_QSKIP(QString::fromStdString(attempt.whyNot));
     }
+    m_fs = std::move(attempt.mount);
     m_before.clear();
 }
 
