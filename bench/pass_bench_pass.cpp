@@ -7,8 +7,8 @@
 
 #include "bench/pass_bench_support.h"
 #include "engine/pass.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace bench {
 

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The folders depend on each other one way only: windows -> browser -> platform -> engine,
 # windows -> engine, resources below windows. A folder includes only from itself and from the
-# folders it may depend on; engine/ and platform/ include no Qt at all.
+# folders it may depend on; engine/ and platform/ include no Qt at all. Every file, the tests'
+# and benchmarks' own helpers too, includes the project's headers one way: by their path from
+# the top folder.
 #   include_arrows_test.sh SOURCE_FOLDER
 set -euo pipefail
 cd "$1"
@@ -32,7 +34,16 @@ for folder in engine platform; do
         failures=$((failures + 1))
     fi
 done
+while IFS=: read -r file line text; do
+    target=${text#*\"}
+    target=${target%\"*}
+    if [ "${target%.moc}" = "$target" ] && [ ! -f "$target" ]; then
+        echo "FAIL: $file:$line includes \"$target\", not a path from the top folder"
+        failures=$((failures + 1))
+    fi
+done < <(grep -n -E '^#include "' -r engine platform browser resources windows tests bench tools \
+             --include='*.h' --include='*.cpp' || true)
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "include arrows: every folder includes only from below it"
+echo "include arrows: every folder includes only from below it, each header by its path"

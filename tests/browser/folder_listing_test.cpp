@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "engine/platform_error.h"
-#include "must_run.h"
 #include "platform/folder_listing_posix.h"
 #include "platform/folder_path.h"
 #include "tests/browser/browser_fixtures.h"
 #include "tests/support/mount_attempt.h"
+#include "tests/support/must_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "browser/file_browser.h"
-#include "browser_fixtures.h"
 #include "platform/folder_listing_posix.h"
-#include "temp_folder.h"
+#include "tests/browser/browser_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

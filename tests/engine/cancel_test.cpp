@@ -10,8 +10,8 @@
 #include "engine/messages.h"
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "memory_file_operations.h"
-#include "pass_fixture.h"
+#include "tests/support/memory_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "engine/messages.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
-#include "memory_file_operations.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/memory_file_operations.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

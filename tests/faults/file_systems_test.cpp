@@ -14,14 +14,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "child_process.h"
-#include "file_systems.h"
-#include "pass_fixture.h"
 #include "platform/copy_observer.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_systems.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
-#include "whole_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modes.h"
+#include "tests/faults/modes.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pass_fixture.h"
+#include "tests/support/pass_fixture.h"
 
 namespace faults {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
-#include "whole_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/pass.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace {
 

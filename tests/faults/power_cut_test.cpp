@@ -11,17 +11,17 @@
 
 #include <string>
 
-#include "child_process.h"
-#include "loop_image.h"
-#include "modes.h"
-#include "numbered.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "system_program.h"
-#include "temp_folder.h"
+#include "tests/faults/loop_image.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
-#include "whole_files.h"
+#include "tests/support/system_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

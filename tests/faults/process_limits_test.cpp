@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "child_process.h"
 #include "engine/platform_error.h"
-#include "modes.h"
-#include "numbered.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
-#include "whole_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/number_text.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
-#include "modes.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
-#include "whole_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

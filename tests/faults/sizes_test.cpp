@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "capability_sets.h"
-#include "modes.h"
-#include "must_run.h"
-#include "numbered.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "temp_folder.h"
+#include "tests/faults/modes.h"
+#include "tests/support/capability_sets.h"
+#include "tests/support/must_run.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pass_fixture.h"
+#include "tests/support/pass_fixture.h"
 
 namespace faults {
 

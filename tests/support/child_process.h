@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <functional>
-#include "must_run.h"
+#include "tests/support/must_run.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pass_fixture.h"
+#include "tests/support/pass_fixture.h"
 
 namespace testing_support {
 

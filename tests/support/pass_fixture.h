@@ -9,7 +9,7 @@
 #include "engine/message_sink.h"
 #include "engine/messages.h"
 #include "engine/pass_inputs.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 

@@ -16,9 +16,9 @@
 #include <optional>
 
 #include "browser/file_list.h"
-#include "must_run_qt.h"
-#include "pausing_file_system.h"
 #include "tests/support/mount_attempt.h"
+#include "tests/support/must_run_qt.h"
+#include "tests/support/pausing_file_system.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
 #include "windows/form1.h"

@@ -10,7 +10,7 @@
 
 #include "browser/file_list.h"
 #include "engine/rename_plan.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "windows/form1.h"
 #include "windows/japanese_font.h"
