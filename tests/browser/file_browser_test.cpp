@@ -32,6 +32,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+const QStringList kFileTypes{"ALL FILE", "bmp", "gif", "htm", "html", "jpg"};
+
 struct Message {
     QString text;
     QString title;
@@ -76,7 +78,7 @@ private:
         m_drives = std::make_unique<FixedDrives>(std::move(drives));
         m_frame = std::make_unique<QWidget>();
         m_browser = new FileBrowser(
-            m_frame.get(), start,
+            m_frame.get(), start, kFileTypes,
             [this](const QString& text, const QString& title, engine::MessageStyle style) {
                 m_messages.push_back(Message{text, title, style});
             },
@@ -137,7 +139,7 @@ private slots:
         for (int i = 0; i < combo1->count(); ++i) {
             items << combo1->itemText(i);
         }
-        QCOMPARE(items, (QStringList{"ALL FILE", "bmp", "gif", "htm", "html", "jpg"}));
+        QCOMPARE(items, kFileTypes);
         QCOMPARE(m_browser->label2()->text(), QStringLiteral("ファイルの種類"));
         QCOMPARE(m_browser->file1()->pattern(), QStringLiteral("*.*"));
         QCOMPARE(m_browser->file1()->folder(), tree.path());

@@ -48,8 +48,8 @@ private slots:
         CountingListing listing;
         QWidget frame;
         auto* browser = new browser::FileBrowser(
-            &frame, tree.path(), [](const QString&, const QString&, engine::MessageStyle) {},
-            drives, listing);
+            &frame, tree.path(), {"ALL FILE", "jpg"},
+            [](const QString&, const QString&, engine::MessageStyle) {}, drives, listing);
         QCOMPARE(listing.reads, 1);
         QCOMPARE(browser->file1()->count(), 1);
 

@@ -111,13 +111,17 @@ void Form1Test::opensWithInitialValues() {
 }
 
 void Form1Test::showsItemsFontsAndPictures() {
-    auto* combo2 = control<QComboBox>(*m_form, "Combo2");
-    QVERIFY(combo2->isEditable());
-    QStringList items;
-    for (int i = 0; i < combo2->count(); ++i) {
-        items << combo2->itemText(i);
-    }
-    QCOMPARE(items, QStringList({"0", "00", "000", "1", "01", "001"}));
+    const auto items = [this](const char* name) {
+        const auto* box = control<QComboBox>(*m_form, name);
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) {
+            texts << box->itemText(i);
+        }
+        return texts;
+    };
+    QVERIFY(control<QComboBox>(*m_form, "Combo2")->isEditable());
+    QCOMPARE(items("Combo2"), QStringList({"0", "00", "000", "1", "01", "001"}));
+    QCOMPARE(items("Combo1"), QStringList({"ALL FILE", "bmp", "gif", "htm", "html", "jpg"}));
 
     // The label is in the labels' face, which has Japanese glyphs.
     const QFont font = control<QLabel>(*m_form, "Label2")->font();
