@@ -77,7 +77,7 @@ std::string freshSources(const ScratchFolder& folder, int count, long long size)
 void manySmallFilesKept(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = freshSources(folder, kManyFiles, kSmallFile);
-        const double seconds = bench::PassRequest(source, kManyFiles, true).run();
+        const double seconds = bench::TimedPass(source, kManyFiles, true).run();
         expectCount(source, "n", kManyFiles);
         expectCopies(source, source, kManyFiles, bench::targetName);
         return seconds;
@@ -97,7 +97,7 @@ void manySmallFilesKept(const Settings& settings) {
 void manySmallFilesMoved(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = freshSources(folder, kManyFiles, kSmallFile);
-        const double seconds = bench::PassRequest(source, kManyFiles, false).run();
+        const double seconds = bench::TimedPass(source, kManyFiles, false).run();
         expectCount(source, "n", kManyFiles);
         expectCount(source, "f", 0);
         return seconds;
@@ -177,7 +177,7 @@ void renumberInPlace(const Settings& settings) {
     }
     const Side pass = [&](const ScratchFolder& folder) {
         const std::string source = numberedSources(folder);
-        const double seconds = bench::PassRequest(source, names, "0001", false).run();
+        const double seconds = bench::TimedPass(source, names, "0001", false).run();
         expectRenumbered(source);
         return seconds;
     };
@@ -231,7 +231,7 @@ void oneLargeFile(const Settings& settings) {
     // One file serves every run: it is the same file each side is given, and writing 1 GiB
     // afresh for each run would time the disk's write-back more than the copy.
     const Side passKept = [&](const ScratchFolder&) {
-        const double seconds = bench::PassRequest(source, 1, true).run();
+        const double seconds = bench::TimedPass(source, 1, true).run();
         removeCopy();
         return seconds;
     };
@@ -264,7 +264,7 @@ std::string linkedSources(const ScratchFolder& folder) {
 void literalOrder(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = linkedSources(folder);
-        const double seconds = bench::PassRequest(source, kLinkedFiles, false).run();
+        const double seconds = bench::TimedPass(source, kLinkedFiles, false).run();
         expectCount(source, "n", kLinkedFiles);
         expectCount(source, "f", 0);
         expectCopies(folder.path() + "/links", source, kLinkedFiles, bench::targetName);
@@ -317,7 +317,7 @@ void passMemory(const Settings& settings, bool keep) {
 // The child of passMemory: idle size first, before anything of the pass exists.
 int memoryRun(const std::string& folder, bool keep) {
     const long idle = bench::peakMemoryKiB();
-    bench::PassRequest(folder, kManyFiles, keep).run();
+    bench::TimedPass(folder, kManyFiles, keep).run();
     std::printf("%ld %ld\n", idle, bench::peakMemoryKiB());
     return 0;
 }

@@ -61,11 +61,13 @@ void reportCancelled(MessageSink& messages, const std::function<void()>& refresh
 
 }  // namespace
 
-void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
-             const std::function<void()>& refreshFileList, PassProgress* progress) {
-    // One handler for every step: a failure stops the pass where it is.
+void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
+             MessageSink& messages, const std::function<void()>& refreshFileList,
+             PassProgress* progress) {
+    // One handler for every step, the reading of the request too: a failure stops the pass where
+    // it is.
     try {
-        const PassRequest request = readRequest(inputs);
+        const PassRequest request = readRequest();
         if (!requestIsComplete(request, messages)) {
             return;
         }
@@ -85,6 +87,11 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
     } catch (...) {
         showFailure(messages, std::current_exception());
     }
+}
+
+void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
+             const std::function<void()>& refreshFileList, PassProgress* progress) {
+    runPass([&request] { return request; }, files, messages, refreshFileList, progress);
 }
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 #include "windows/busy_cursor.h"
 #include "windows/input_blocker.h"
 #include "windows/pass_progress_window.h"
-#include "windows/pass_snapshot.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -49,20 +48,15 @@ public:
         });
     }
 
-    /// Called from the pass's thread; throws what the refresh threw.
-    void refreshFileList() {
-        std::exception_ptr failure;
-        onUserInterface([&] {
-            try {
-                m_refresh();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+    /// Called from the pass's thread; throws what the reading threw.
+    engine::PassRequest readRequest(const std::function<engine::PassRequest()>& read) {
+        engine::PassRequest request;
+        rethrowing([&] { request = read(); });
+        return request;
     }
+
+    /// Called from the pass's thread; throws what the refresh threw.
+    void refreshFileList() { rethrowing(m_refresh); }
 
     void endProgress() {
         m_ending = true;
@@ -78,6 +72,21 @@ private:
         QMetaObject::invokeMethod(m_window, work, Qt::BlockingQueuedConnection);
     }
 
+    /// `work` done on the user-interface thread; what it throws is thrown on here.
+    void rethrowing(const std::function<void()>& work) {
+        std::exception_ptr failure;
+        onUserInterface([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
     QPointer<QWidget> m_window;
     QtMessageBox m_boxes;
     engine::PassProgress& m_progress;
@@ -89,10 +98,9 @@ private:
 
 }  // namespace
 
-void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
+void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
                          platform::PosixFileOperations& files,
                          const std::function<void()>& refreshFileList, PassTimer& timer) {
-    const PassSnapshot inputs(controls);
     engine::PassProgress progress;
     files.setProgress(&progress);
     const InputBlocker blocker(window);
@@ -103,8 +111,8 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
     const std::jthread pass([&] {
-        engine::runPass(
-            inputs, files, userInterface, [&] { userInterface.refreshFileList(); }, &progress);
+        engine::runPass([&] { return userInterface.readRequest(readControls); }, files,
+                        userInterface, [&] { userInterface.refreshFileList(); }, &progress);
         ended.store(true);
         // Wakes the loop below.
         QMetaObject::invokeMethod(

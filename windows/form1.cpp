@@ -218,10 +218,10 @@ void Form1::connectEvents() {
 }
 
 void Form1::Command1_Click() {
-    const Form1PassInputs inputs(
-        {m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1});
+    const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
-        this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer);
+        this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
+        [this] { m_browser->refreshFileList(); }, *m_passTimer);
 }
 
 void Form1::setPassTimer(std::unique_ptr<PassTimer> timer) {

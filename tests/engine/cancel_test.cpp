@@ -16,7 +16,7 @@
 namespace {
 
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
@@ -32,7 +32,7 @@ struct Outcome {
 };
 
 // Runs the pass over `inputs`, the user pressing Cancel while change `cancelAt` is made.
-Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int cancelAt) {
+Outcome runCancelled(const JpgRequest& inputs, MemoryFileOperations& files, int cancelAt) {
     engine::PassProgress progress;
     files.beforeChange = [&](int change) {
         if (change == cancelAt) {
@@ -50,16 +50,15 @@ Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int 
 }
 
 // Four photos, all selected, to be numbered n1.jpg onwards.
-ListInputs fourPhotos(MemoryFileOperations& files, bool keep) {
-    ListInputs inputs;
+JpgRequest fourPhotos(MemoryFileOperations& files, bool keep) {
+    JpgRequest inputs;
     inputs.folder = files.folder();
-    inputs.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
-    for (const std::string& name : inputs.names) {
+    inputs.selectedNames = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (const std::string& name : inputs.selectedNames) {
         files.write(name, "photo " + name);
     }
-    inputs.selectAll();
-    inputs.before = std::string(1, 'n');
-    inputs.keep = keep;
+    inputs.parts.textBefore = std::string(1, 'n');
+    inputs.keepOldFiles = keep;
     return inputs;
 }
 
@@ -72,7 +71,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         SCOPED_TRACE(std::string(c.keep ? "keep ticked" : "keep not ticked") +
                      ", cancelled in change " + std::to_string(c.cancelAt));
         MemoryFileOperations files;
-        const ListInputs inputs = fourPhotos(files, c.keep);
+        const JpgRequest inputs = fourPhotos(files, c.keep);
         const Contents before = files.contents();
         const Outcome outcome = runCancelled(inputs, files, c.cancelAt);
 
@@ -80,7 +79,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         const int done = c.cancelAt + 1;
         Contents expected = before;
         for (int i = 0; i < done; ++i) {
-            const std::string& old = inputs.names[static_cast<std::size_t>(i)];
+            const std::string& old = inputs.selectedNames[static_cast<std::size_t>(i)];
             std::string renamed = std::to_string(i + 1);
             renamed.insert(0, 1, 'n');
             renamed += ".jpg";
@@ -102,13 +101,12 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
 // puts it back under its old name, as a failure there would.
 TEST(CancelledPass, PutsACycleBackWhole) {
     MemoryFileOperations files;
-    ListInputs inputs;
+    JpgRequest inputs;
     inputs.folder = files.folder();
     files.write("2.jpg", "the first photo");
     files.write("1.jpg", "the second photo");
-    inputs.names = {"2.jpg", "1.jpg"};
-    inputs.selectAll();
-    inputs.keep = false;
+    inputs.selectedNames = {"2.jpg", "1.jpg"};
+    inputs.keepOldFiles = false;
     const Contents before = files.contents();
 
     const Outcome outcome = runCancelled(inputs, files, 0);
@@ -122,7 +120,7 @@ TEST(CancelledPass, PutsACycleBackWhole) {
 // A cancel that comes once the last file is done changes nothing: the pass has finished.
 TEST(CancelledPass, AfterTheLastFileFinishes) {
     MemoryFileOperations files;
-    const ListInputs inputs = fourPhotos(files, true);
+    const JpgRequest inputs = fourPhotos(files, true);
     const Outcome outcome = runCancelled(inputs, files, 3);
     EXPECT_EQ(outcome.shown, std::vector<Shown>{testing_support::kFinished});
     EXPECT_EQ(outcome.filesDone, 4);

@@ -28,7 +28,7 @@ namespace {
 using testing_support::ChildChecks;
 using testing_support::Contents;
 using testing_support::FileSystem;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::MountedFileSystem;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
@@ -81,7 +81,7 @@ struct Scene {
     /// into its new name, created exclusively.
     bool writesIntoTheNewName;
     ChildChecks& checks;
-    ListInputs inputs;
+    JpgRequest inputs;
     Contents before;
 
     Scene(const TempFolder& at, FileSystem kind, const MountedFileSystem& mounted, int number,
@@ -99,9 +99,8 @@ struct Scene {
             const std::string name = "f" + std::to_string(i);
             before[name] = patternBytes(5000 + i).substr(i);
             testing_support::writeFile(pathOf(name), before[name]);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
-        inputs.selectAll();
     }
 
     std::string pathOf(const std::string& name) const { return inputs.folder + "/" + name; }
@@ -109,7 +108,7 @@ struct Scene {
 
     // What the folder holds once the pass has done the first `done` files.
     Contents afterFirst(size_t done) const {
-        return faults::contentsAfterFirst(before, inputs.names, done, inputs.keep);
+        return faults::contentsAfterFirst(before, inputs.selectedNames, done, inputs.keepOldFiles);
     }
 
     testing_support::PassRun run(platform::CopyObserver* observer = nullptr) {
@@ -122,14 +121,14 @@ struct Scene {
 using Case = void (*)(Scene&);
 
 void typical(Scene& scene, bool keep) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     scene.checks.expect(scene.run().finished(), "the pass to finish");
     scene.checks.expect(scene.contents() == scene.afterFirst(3), "every file numbered");
 }
 
 // A name that is taken stops the pass; whatever it did, nothing is lost or replaced.
 void takenName(Scene& scene) {
-    scene.inputs.keep = false;
+    scene.inputs.keepOldFiles = false;
     testing_support::writeFile(scene.pathOf("2.jpg"), "another file's");
     Contents before = scene.before;
     before["2.jpg"] = "another file's";
@@ -138,7 +137,7 @@ void takenName(Scene& scene) {
     const Contents after = scene.contents();
     scene.checks.expect(after.at("2.jpg") == "another file's", "the taken name untouched");
     for (const std::string& problem : faults::wholenessProblems(
-             before, faults::numberedRenames(scene.inputs.names, 1, "", "jpg"), after)) {
+             before, faults::numberedRenames(scene.inputs.selectedNames, 1, "", "jpg"), after)) {
         scene.checks.expect(false, problem.c_str());
     }
 }
@@ -147,7 +146,7 @@ void takenName(Scene& scene) {
 // name, which the pass finds taken in the folder it keeps open before it touches any file; on
 // the others it is another name.
 void takenInAnotherCase(Scene& scene) {
-    scene.inputs.keep = false;
+    scene.inputs.keepOldFiles = false;
     testing_support::writeFile(scene.pathOf("2.JPG"), "another file's");
     struct stat probe;
     const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
@@ -167,7 +166,7 @@ void takenInAnotherCase(Scene& scene) {
 // or once its copy is made and before it is deleted. The new version is never deleted in its
 // place; the copy is of the old version, or not made at all.
 void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     if (readOnly) {
         // A read-only old file takes the copy, flush and delete on every file system.
         ::chmod(scene.pathOf("f1").c_str(), 0444);
@@ -205,7 +204,7 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
 
 // A log being appended to while it is copied: its copy is not made, and the pass says so.
 void grownDuringCopy(Scene& scene, bool keep) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     ActDuringCopy logger("f1",
                          [&] { testing_support::writeFile(scene.pathOf("f1"), "more", true); });
 
@@ -259,7 +258,7 @@ void staleSize(Scene& scene, bool keep) {
     if (scene.backing.empty()) {
         return;
     }
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     struct stat cached;
     ::stat(scene.pathOf("f1").c_str(), &cached);  // the mount now caches the size
     testing_support::writeFile(scene.backing + "/f1", "appended elsewhere", true);
@@ -353,7 +352,7 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                 }
                 ChildChecks checks;
                 Scene scene(mountPoint, FileSystem::kBindfs, *mounted, 0, checks);
-                scene.inputs.keep = keep;
+                scene.inputs.keepOldFiles = keep;
                 ActDuringCopy crash("f1", [&] { mounted->killDaemon(); });
 
                 const testing_support::PassRun run = scene.run(&crash);

@@ -28,8 +28,8 @@ using faults::Mode;
 using testing_support::ChildChecks;
 using testing_support::Contents;
 using testing_support::inPrivateMountNamespace;
+using testing_support::JpgRequest;
 using testing_support::kCannotSetUp;
-using testing_support::ListInputs;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -43,7 +43,7 @@ constexpr char kNeedsLoop[] =
 struct MountedFolder {
     const TempFolder& root;
     Mode mode;
-    ListInputs inputs;
+    JpgRequest inputs;
     Contents before;
 
     MountedFolder(const TempFolder& at, Mode m,
@@ -54,23 +54,22 @@ struct MountedFolder {
         inputs.folder = root.pathOf("work");
         for (const auto& [name, bytes] : files) {
             root.write("work/" + name, bytes);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
             before[name] = bytes;
         }
-        inputs.selectAll();
         faults::prepare(mode, inputs, root.pathOf("links"));
     }
 
     // What the folder holds when the pass has done its first `done` files and touched no other.
     Contents afterFirst(size_t done) const {
-        return faults::contentsAfterFirst(before, inputs.names, done, mode == Mode::kKeep);
+        return faults::contentsAfterFirst(before, inputs.selectedNames, done, mode == Mode::kKeep);
     }
 
     // Checks the folder is whole and the pass stopped right after a file it finished.
     size_t checkStopped(ChildChecks& checks) const {
         const Contents after = root.contents("work");
         for (const std::string& problem : faults::wholenessProblems(
-                 before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
+                 before, faults::numberedRenames(inputs.selectedNames, 1, "", "jpg"), after)) {
             checks.expect(false, problem.c_str());
         }
         size_t done = 0;

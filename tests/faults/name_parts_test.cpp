@@ -15,8 +15,8 @@ namespace {
 
 using faults::printable;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kFolderMark;
-using testing_support::ListInputs;
 using testing_support::runPass;
 using testing_support::TempFolder;
 
@@ -68,14 +68,13 @@ TEST(NameParts, ANewNameIsOneEntryOfTheFolderOrNothing) {
             root.makeFolder("work");
             root.makeFolder("work/sub");
             root.write("work/a.jpg", "A");
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = root.pathOf("work");
-            inputs.names = {"a.jpg"};
-            inputs.selectAll();
-            inputs.before = c.before;
-            inputs.after = c.after;
-            inputs.ext = c.ext;
-            inputs.keep = keep;
+            inputs.selectedNames = {"a.jpg"};
+            inputs.parts.textBefore = c.before;
+            inputs.parts.textAfter = c.after;
+            inputs.parts.extension = c.ext;
+            inputs.keepOldFiles = keep;
             const std::string& newName = c.newName;
             platform::PosixFileOperations files;
 
@@ -118,12 +117,11 @@ TEST(NameParts, TheTwoFormsOfAnAccentAreTwoNames) {
             folder.write(nfdTaken, "old");
             folder.write(kNfd + ".jpg", "D");
             folder.write(kNfc + ".jpg", "C");
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
-            inputs.names = {kNfc + ".jpg", kNfd + ".jpg"};
-            inputs.selectAll();
-            inputs.before = c.before;
-            inputs.keep = keep;
+            inputs.selectedNames = {kNfc + ".jpg", kNfd + ".jpg"};
+            inputs.parts.textBefore = c.before;
+            inputs.keepOldFiles = keep;
             platform::PosixFileOperations files;
 
             const testing_support::PassRun run = runPass(inputs, files);

@@ -16,9 +16,9 @@
 namespace {
 
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kFolderMark;
 using testing_support::kLinkMark;
-using testing_support::ListInputs;
 using testing_support::runPass;
 using testing_support::TempFolder;
 
@@ -60,11 +60,10 @@ void runCases(const std::vector<Case>& cases) {
                 }
             }
             make(folder, before);
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
-            inputs.names = c.selected;
-            inputs.selectAll();
-            inputs.keep = keep;
+            inputs.selectedNames = c.selected;
+            inputs.keepOldFiles = keep;
             platform::PosixFileOperations files;
 
             const testing_support::PassRun run = runPass(inputs, files);
@@ -168,11 +167,10 @@ TEST(ChangedSinceListed, APipeInPlaceOfAFileStopsThePass) {
         TempFolder folder;
         folder.write("a.jpg", "A");
         ASSERT_EQ(::mkfifo(folder.pathOf("b.jpg").c_str(), 0644), 0);
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = folder.path();
-        inputs.names = {"a.jpg", "b.jpg"};
-        inputs.selectAll();
-        inputs.keep = keep;
+        inputs.selectedNames = {"a.jpg", "b.jpg"};
+        inputs.keepOldFiles = keep;
         platform::PosixFileOperations files;
 
         EXPECT_TRUE(runPass(inputs, files).failed());

@@ -19,7 +19,7 @@ struct PassRun {
 };
 
 /// Runs the real pass once over `inputs` with `files`.
-inline PassRun runPass(const engine::PassInputs& inputs, engine::FileOperations& files) {
+inline PassRun runPass(const engine::PassRequest& inputs, engine::FileOperations& files) {
     PassRun run;
     MessageLog log;
     engine::runPass(inputs, files, log, [&run] { ++run.refreshes; });
