@@ -27,7 +27,7 @@
 #include "bench/button_pass.h"
 #include "bench/pass_bench_support.h"
 #include "engine/messages.h"
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 namespace {
 

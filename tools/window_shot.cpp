@@ -27,9 +27,9 @@
 #include <cstdio>
 
 #include "browser/file_list.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/qt_translation.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
-#include "windows/qt_translation.h"
 
 namespace {
 

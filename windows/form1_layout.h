@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
 
 namespace windows {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
 
 namespace control_table_check {
 

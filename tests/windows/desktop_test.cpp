@@ -24,15 +24,15 @@
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/x11_window_state.h"
-#include "windows/caption_frame.h"
+#include "windows/controls/caption_frame.h"
+#include "windows/controls/tool_caption.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/qt_translation.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
-#include "windows/japanese_font.h"
-#include "windows/qt_translation.h"
-#include "windows/tool_caption.h"
 
 using form1_test::control;
 using form1_test::entries;

@@ -17,9 +17,9 @@
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
-#include "windows/japanese_font.h"
 
 using form1_test::control;
 using form1_test::entries;

@@ -18,8 +18,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
 
 using form1_test::control;
 using form1_test::openWindows;

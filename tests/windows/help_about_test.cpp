@@ -15,11 +15,11 @@
 #include "tests/windows/control_table_check.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
 #include "windows/form4_layout.h"
-#include "windows/japanese_font.h"
 
 using form1_test::control;
 

@@ -21,9 +21,9 @@
 #include "tests/support/pausing_file_system.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 using form1_test::MessageBoxAnswerer;
 using form1_test::PassScript;

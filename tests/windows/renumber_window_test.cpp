@@ -12,8 +12,8 @@
 #include "engine/rename_plan.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
 
 using form1_test::entries;
 using form1_test::MessageBoxAnswerer;

@@ -7,7 +7,7 @@
 
 #include "engine/pass_request.h"
 #include "platform/posix_file_operations.h"
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 namespace windows {
 

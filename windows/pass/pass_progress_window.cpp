@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/pass_progress_window.h"
+#include "windows/pass/pass_progress_window.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 namespace windows {
 

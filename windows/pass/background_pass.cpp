@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/background_pass.h"
+#include "windows/pass/background_pass.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -11,9 +11,9 @@
 
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "windows/busy_cursor.h"
-#include "windows/input_blocker.h"
-#include "windows/pass_progress_window.h"
+#include "windows/pass/busy_cursor.h"
+#include "windows/pass/input_blocker.h"
+#include "windows/pass/pass_progress_window.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
