@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
 
     const std::string folder = makeFolder(count);
     QWidget frame;
-    browser::FileBrowser browser(&frame, folder,
+    browser::FileBrowser browser(&frame, folder, {"ALL FILE", "jpg"},
                                  [](const QString&, const QString&, engine::MessageStyle) {});
     browser.file1()->setGeometry(232, 16, 241, 208);  // File1's size in the main window
     frame.resize(480, 260);

@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "bench/button_pass.h"
-#include "bench/median.h"
 #include "bench/pass_bench_support.h"
 #include "engine/messages.h"
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 namespace {
 
+using bench::expectCount;
 using bench::ScratchFolder;
 using bench::Settings;
 
@@ -77,14 +77,6 @@ void makeFiles(const std::string& folder, int count, long long size, const char*
     bench::flushFileSystem(folder);
 }
 
-void expectCount(const std::string& folder, const std::string& prefix, int count) {
-    const int found = bench::countNames(folder, prefix);
-    if (found != count) {
-        throw std::runtime_error(folder + ": " + std::to_string(found) + " names start with " +
-                                 prefix + ", not " + std::to_string(count));
-    }
-}
-
 // Every copy holds its old file's bytes: f-numbered files of `from`, under `copyName` in `to`.
 void expectCopies(const std::string& from, const std::string& to, int count,
                   std::string (*copyName)(const char*, int), const char* copyPrefix) {
@@ -117,25 +109,10 @@ struct Side {
     bool compared = true;  // false: a part of the side before, shown without a ratio
 };
 
-// Medians of every side, run in turn so that a slow spell of the disk falls on all, forwards
-// and backwards by turns so that no side always follows the same one.
 std::vector<double> medians(const Settings& settings, const std::vector<Side>& sides) {
-    std::vector<std::vector<double>> times(sides.size());
-    for (int run = -1; run < settings.runs; ++run) {
-        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
-            const std::size_t side = run % 2 != 0 ? turn : sides.size() - 1 - turn;
-            const ScratchFolder folder(settings.base);
-            const double seconds = sides[side].run(folder);
-            if (run >= 0) {
-                times[side].push_back(seconds);
-            }
-        }
-    }
-    std::vector<double> result;
-    for (const std::vector<double>& figures : times) {
-        result.push_back(bench::median(figures));
-    }
-    return result;
+    return bench::medians(
+        settings, sides.size(),
+        [&](std::size_t side, const ScratchFolder& folder) { return sides[side].run(folder); });
 }
 
 // The first side against each of the others; `targets[i]` is the target against side i + 1,

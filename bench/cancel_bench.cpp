@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "median.h"
-#include "pass_fixture.h"
-#include "pausing_file_system.h"
 #include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pausing_file_system.h"
 
 namespace {
 
@@ -39,11 +39,10 @@ struct Silent : engine::MessageSink {
 // One cancelled copy: seconds from cancel() to the pass's end, or a negative figure when the
 // copy was not under way or left something behind.
 double cancelOnce(testing_support::PausingFileSystem& fs) {
-    testing_support::ListInputs inputs;
+    testing_support::JpgRequest inputs;
     inputs.folder = fs.mountPoint();
-    inputs.names = {"f1.dat"};
-    inputs.selectAll();
-    inputs.before = std::string(1, 'n');  // a literal here sets off GCC 12's -Wrestrict
+    inputs.selectedNames = {"f1.dat"};
+    inputs.parts.textBefore = std::string(1, 'n');  // a literal here sets off GCC 12's -Wrestrict
     platform::PosixFileOperations files;
     engine::PassProgress progress;
     files.setProgress(&progress);

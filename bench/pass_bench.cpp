@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
 #include "bench/pass_bench_pass.h"
 #include "bench/pass_bench_support.h"
 
 namespace {
 
+using bench::expectCount;
 using bench::ScratchFolder;
 using bench::Settings;
 
@@ -53,36 +53,10 @@ void printRow(const std::string& what, double ours, const std::string& peer, dou
     std::fflush(stdout);
 }
 
-// Medians of every side, run in turn `runs` times so that a slow spell of the disk falls on all,
-// forwards and backwards by turns so that no side always follows the same one (what the one
-// before left to the kernel to tidy up, freed pages or a journal, is paid by whoever comes next).
-// A first round, not counted, warms up what the first run of a case would otherwise pay alone:
-// on a tmpfs the first 1 GiB copy after the source was written takes half as long again.
 std::vector<double> medians(const Settings& settings, const std::vector<Side>& sides) {
-    std::vector<std::vector<double>> times(sides.size());
-    for (int run = -1; run < settings.runs; ++run) {
-        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
-            const std::size_t side = run % 2 != 0 ? turn : sides.size() - 1 - turn;
-            const ScratchFolder folder(settings.base);
-            const double seconds = sides[side](folder);
-            if (run >= 0) {
-                times[side].push_back(seconds);
-            }
-        }
-    }
-    std::vector<double> result;
-    for (const std::vector<double>& figures : times) {
-        result.push_back(bench::median(figures));
-    }
-    return result;
-}
-
-void expectCount(const std::string& folder, const std::string& prefix, int count) {
-    const int found = bench::countNames(folder, prefix);
-    if (found != count) {
-        throw std::runtime_error(folder + ": " + std::to_string(found) + " names start with " +
-                                 prefix + ", not " + std::to_string(count));
-    }
+    return bench::medians(
+        settings, sides.size(),
+        [&](std::size_t side, const ScratchFolder& folder) { return sides[side](folder); });
 }
 
 // Every copy whole: file `index` of `from` under `nameOfCopy(index)` in `to`, for 1 to `count`.
@@ -103,7 +77,7 @@ std::string freshSources(const ScratchFolder& folder, int count, long long size)
 void manySmallFilesKept(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = freshSources(folder, kManyFiles, kSmallFile);
-        const double seconds = bench::PassRequest(source, kManyFiles, true).run();
+        const double seconds = bench::TimedPass(source, kManyFiles, true).run();
         expectCount(source, "n", kManyFiles);
         expectCopies(source, source, kManyFiles, bench::targetName);
         return seconds;
@@ -123,7 +97,7 @@ void manySmallFilesKept(const Settings& settings) {
 void manySmallFilesMoved(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = freshSources(folder, kManyFiles, kSmallFile);
-        const double seconds = bench::PassRequest(source, kManyFiles, false).run();
+        const double seconds = bench::TimedPass(source, kManyFiles, false).run();
         expectCount(source, "n", kManyFiles);
         expectCount(source, "f", 0);
         return seconds;
@@ -203,7 +177,7 @@ void renumberInPlace(const Settings& settings) {
     }
     const Side pass = [&](const ScratchFolder& folder) {
         const std::string source = numberedSources(folder);
-        const double seconds = bench::PassRequest(source, names, "0001", false).run();
+        const double seconds = bench::TimedPass(source, names, "0001", false).run();
         expectRenumbered(source);
         return seconds;
     };
@@ -257,7 +231,7 @@ void oneLargeFile(const Settings& settings) {
     // One file serves every run: it is the same file each side is given, and writing 1 GiB
     // afresh for each run would time the disk's write-back more than the copy.
     const Side passKept = [&](const ScratchFolder&) {
-        const double seconds = bench::PassRequest(source, 1, true).run();
+        const double seconds = bench::TimedPass(source, 1, true).run();
         removeCopy();
         return seconds;
     };
@@ -290,7 +264,7 @@ std::string linkedSources(const ScratchFolder& folder) {
 void literalOrder(const Settings& settings) {
     const Side pass = [](const ScratchFolder& folder) {
         const std::string source = linkedSources(folder);
-        const double seconds = bench::PassRequest(source, kLinkedFiles, false).run();
+        const double seconds = bench::TimedPass(source, kLinkedFiles, false).run();
         expectCount(source, "n", kLinkedFiles);
         expectCount(source, "f", 0);
         expectCopies(folder.path() + "/links", source, kLinkedFiles, bench::targetName);
@@ -343,7 +317,7 @@ void passMemory(const Settings& settings, bool keep) {
 // The child of passMemory: idle size first, before anything of the pass exists.
 int memoryRun(const std::string& folder, bool keep) {
     const long idle = bench::peakMemoryKiB();
-    bench::PassRequest(folder, kManyFiles, keep).run();
+    bench::TimedPass(folder, kManyFiles, keep).run();
     std::printf("%ld %ld\n", idle, bench::peakMemoryKiB());
     return 0;
 }

@@ -7,12 +7,12 @@
 
 #include "bench/pass_bench_support.h"
 #include "engine/pass.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace bench {
 
-PassRequest::PassRequest(std::string folder, int count, bool keepOldFiles)
+TimedPass::TimedPass(std::string folder, int count, bool keepOldFiles)
     : m_folder(std::move(folder)), m_keepOldFiles(keepOldFiles) {
     m_names.reserve(static_cast<std::size_t>(count));
     for (int index = 1; index <= count; ++index) {
@@ -20,23 +20,22 @@ PassRequest::PassRequest(std::string folder, int count, bool keepOldFiles)
     }
 }
 
-PassRequest::PassRequest(std::string folder, std::vector<std::string> names, std::string startText,
-                         bool keepOldFiles)
+TimedPass::TimedPass(std::string folder, std::vector<std::string> names, std::string startText,
+                     bool keepOldFiles)
     : m_folder(std::move(folder)),
       m_names(std::move(names)),
       m_startText(std::move(startText)),
       m_keepOldFiles(keepOldFiles) {}
 
-double PassRequest::run() const {
-    testing_support::ListInputs inputs;
+double TimedPass::run() const {
+    testing_support::JpgRequest inputs;
     inputs.folder = m_folder;
-    inputs.names = m_names;
-    inputs.selectAll();
-    inputs.start = m_startText;
+    inputs.selectedNames = m_names;
+    inputs.startText = m_startText;
     // Moved in, not assigned from a literal, which GCC 12 at -O3 takes for an overlapping copy.
-    inputs.before = std::string("n");
-    inputs.ext = std::string("dat");
-    inputs.keep = m_keepOldFiles;
+    inputs.parts.textBefore = std::string("n");
+    inputs.parts.extension = std::string("dat");
+    inputs.keepOldFiles = m_keepOldFiles;
     testing_support::MessageLog messages;
     const double seconds = timeCall([&] {
         platform::PosixFileOperations files;

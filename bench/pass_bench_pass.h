@@ -9,15 +9,15 @@
 
 namespace bench {
 
-/// A request to number files 1 to `count` of `folder` (sourceName() order) as targetName()
+/// A timed pass that numbers files 1 to `count` of `folder` (sourceName() order) as targetName()
 /// gives them.
-class PassRequest {
+class TimedPass {
 public:
-    PassRequest(std::string folder, int count, bool keepOldFiles);
-    /// A request to number `names` of `folder`, in that order, from `startText` with the same
+    TimedPass(std::string folder, int count, bool keepOldFiles);
+    /// A pass that numbers `names` of `folder`, in that order, from `startText` with the same
     /// text before ("n") and extension ("dat").
-    PassRequest(std::string folder, std::vector<std::string> names, std::string startText,
-                bool keepOldFiles);
+    TimedPass(std::string folder, std::vector<std::string> names, std::string startText,
+              bool keepOldFiles);
 
     /// Runs the pass once with a fresh PosixFileOperations and returns its wall time in
     /// seconds. Throws std::runtime_error unless the pass showed its completion message.

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bench/median.h"
+
 extern char** environ;
 
 namespace bench {
@@ -243,6 +245,35 @@ int countNames(const std::string& folder, const std::string& prefix) {
     }
     ::closedir(dir);
     return count;
+}
+
+void expectCount(const std::string& folder, const std::string& prefix, int count) {
+    const int found = countNames(folder, prefix);
+    if (found != count) {
+        throw std::runtime_error(folder + ": " + std::to_string(found) + " names start with " +
+                                 prefix + ", not " + std::to_string(count));
+    }
+}
+
+std::vector<double> medians(
+    const Settings& settings, std::size_t sides,
+    const std::function<double(std::size_t side, const ScratchFolder& folder)>& run) {
+    std::vector<std::vector<double>> times(sides);
+    for (int round = -1; round < settings.runs; ++round) {
+        for (std::size_t turn = 0; turn < sides; ++turn) {
+            const std::size_t side = round % 2 != 0 ? turn : sides - 1 - turn;
+            const ScratchFolder folder(settings.base);
+            const double seconds = run(side, folder);
+            if (round >= 0) {
+                times[side].push_back(seconds);
+            }
+        }
+    }
+    std::vector<double> result;
+    for (const std::vector<double>& figures : times) {
+        result.push_back(median(figures));
+    }
+    return result;
 }
 
 }  // namespace bench

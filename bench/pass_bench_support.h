@@ -4,6 +4,7 @@
 // Folders, clocks and peer programs for the pass benchmark. Every failure throws
 // std::runtime_error: a benchmark that cannot set itself up must stop, not print figures.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,5 +71,19 @@ void expectSameBytes(const std::string& path, const std::string& copy);
 
 /// Number of names in `folder` that begin with `prefix`.
 int countNames(const std::string& folder, const std::string& prefix);
+
+/// Throws unless exactly `count` names in `folder` begin with `prefix`.
+void expectCount(const std::string& folder, const std::string& prefix, int count);
+
+/// The median time of each of `sides` sides of a comparison. `run(side, folder)` does one
+/// side's work in the fresh folder `folder` and returns its seconds. The sides run in turn
+/// `settings.runs` times, so that a slow spell of the disk falls on all, forwards and backwards
+/// by turns, so that no side always follows the same one (what the one before left to the kernel
+/// to tidy up, freed pages or a journal, is paid by whoever comes next). A first round, not
+/// counted, warms up what the first run of a case would otherwise pay alone: on a tmpfs the first
+/// 1 GiB copy after the source was written takes half as long again.
+std::vector<double> medians(
+    const Settings& settings, std::size_t sides,
+    const std::function<double(std::size_t side, const ScratchFolder& folder)>& run);
 
 }  // namespace bench

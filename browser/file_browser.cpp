@@ -19,25 +19,23 @@ const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めま
 const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
 constexpr engine::MessageStyle kWarningStyle = engine::MessageStyle::Warning;
 
-const QStringList kFileTypes = {QStringLiteral("ALL FILE"), QStringLiteral("bmp"),
-                                QStringLiteral("gif"),      QStringLiteral("htm"),
-                                QStringLiteral("html"),     QStringLiteral("jpg")};
-
 }  // namespace
 
 FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
-                         MessageFunction showMessage)
-    : FileBrowser(frame, startFolder, std::move(showMessage), std::make_unique<SystemDriveSource>(),
+                         const QStringList& fileTypes, MessageFunction showMessage)
+    : FileBrowser(frame, startFolder, fileTypes, std::move(showMessage),
+                  std::make_unique<SystemDriveSource>(),
                   std::make_unique<platform::PosixFolderListing>(), nullptr, nullptr) {}
 
 FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
-                         MessageFunction showMessage, DriveSource& drives,
-                         platform::FolderListing& listing)
-    : FileBrowser(frame, startFolder, std::move(showMessage), nullptr, nullptr, &drives, &listing) {
-}
+                         const QStringList& fileTypes, MessageFunction showMessage,
+                         DriveSource& drives, platform::FolderListing& listing)
+    : FileBrowser(frame, startFolder, fileTypes, std::move(showMessage), nullptr, nullptr, &drives,
+                  &listing) {}
 
 FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
-                         MessageFunction showMessage, std::unique_ptr<DriveSource> ownedDrives,
+                         const QStringList& fileTypes, MessageFunction showMessage,
+                         std::unique_ptr<DriveSource> ownedDrives,
                          std::unique_ptr<platform::FolderListing> ownedListing, DriveSource* drives,
                          platform::FolderListing* listing)
     : QObject(frame),
@@ -46,14 +44,15 @@ FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
       m_drives(drives != nullptr ? *drives : *m_ownedDrives),
       m_listing(listing != nullptr ? *listing : *m_ownedListing),
       m_showMessage(std::move(showMessage)) {
-    createControls(frame, m_listing);
+    createControls(frame, m_listing, fileTypes);
     connectEvents();
     start(startFolder);
 }
 
 FileBrowser::~FileBrowser() = default;
 
-void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listing) {
+void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listing,
+                                 const QStringList& fileTypes) {
     m_drive1 = new DriveList(frame);
     m_drive1->setObjectName(QStringLiteral("Drive1"));
     m_dir1 = new FolderList(listing, frame);
@@ -65,11 +64,11 @@ void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listin
     // Editable through a line edit of our own: setEditable(true) would also build the pop-up
     // list's frame, which waits until the list is first opened this way.
     m_combo1->setLineEdit(new QLineEdit(m_combo1));
-    m_combo1->addItems(kFileTypes);
+    m_combo1->addItems(fileTypes);
     // The text is taken as typed: no completion may rewrite it, and Enter adds no item.
     m_combo1->setCompleter(nullptr);
     m_combo1->setInsertPolicy(QComboBox::NoInsert);
-    m_combo1->setEditText(kFileTypes.front());
+    m_combo1->setEditText(fileTypes.value(0));
     m_label2 = new QLabel(QStringLiteral("ファイルの種類"), frame);
     m_label2->setObjectName(QStringLiteral("Label2"));
 }

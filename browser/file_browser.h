@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,11 +36,13 @@ public:
     using MessageFunction =
         std::function<void(const QString& text, const QString& title, engine::MessageStyle style)>;
 
-    /// The browser on the machine's real drives and file system.
-    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage);
+    /// The browser on the machine's real drives and file system. Combo1 offers `fileTypes` and
+    /// shows the first, which stands for every file, as File1 starts on them all.
+    FileBrowser(QWidget* frame, const std::string& startFolder, const QStringList& fileTypes,
+                MessageFunction showMessage);
     /// The browser on the given drives and folder listing, which must outlive it (for tests).
-    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage,
-                DriveSource& drives, platform::FolderListing& listing);
+    FileBrowser(QWidget* frame, const std::string& startFolder, const QStringList& fileTypes,
+                MessageFunction showMessage, DriveSource& drives, platform::FolderListing& listing);
     ~FileBrowser() override;
 
     DriveList* drive1() const { return m_drive1; }
@@ -64,11 +67,12 @@ public slots:
     void refreshFileList();
 
 private:
-    FileBrowser(QWidget* frame, const std::string& startFolder, MessageFunction showMessage,
-                std::unique_ptr<DriveSource> ownedDrives,
+    FileBrowser(QWidget* frame, const std::string& startFolder, const QStringList& fileTypes,
+                MessageFunction showMessage, std::unique_ptr<DriveSource> ownedDrives,
                 std::unique_ptr<platform::FolderListing> ownedListing, DriveSource* drives,
                 platform::FolderListing* listing);
-    void createControls(QWidget* frame, platform::FolderListing& listing);
+    void createControls(QWidget* frame, platform::FolderListing& listing,
+                        const QStringList& fileTypes);
     void connectEvents();
     void start(const std::string& startFolder);
 

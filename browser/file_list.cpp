@@ -65,16 +65,16 @@ bool FileList::patternValid() const {
 
 void FileList::setFolderAndPattern(const std::string& folder, const QString& pattern) {
     // Read first: a failure must leave everything as it was.
-    show(folder, pattern, m_listing.files(folder));
+    showFiles(folder, pattern, m_listing.files(folder));
 }
 
 void FileList::setFolderWithFiles(const std::string& folder,
                                   std::vector<platform::ListingEntry> files) {
-    show(folder, m_pattern, std::move(files));
+    showFiles(folder, m_pattern, std::move(files));
 }
 
-void FileList::show(const std::string& folder, const QString& pattern,
-                    std::vector<platform::ListingEntry> files) {
+void FileList::showFiles(const std::string& folder, const QString& pattern,
+                         std::vector<platform::ListingEntry> files) {
     const Wildcard wildcard(pattern);
     // Each read counts, but a folder that has not changed since the last one needs no new sort.
     if (m_sorted == nullptr || !m_sorted->sameAs(files)) {

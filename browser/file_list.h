@@ -51,8 +51,8 @@ public:
     void setFolderWithFiles(const std::string& folder, std::vector<platform::ListingEntry> files);
 
 private:
-    void show(const std::string& folder, const QString& pattern,
-              std::vector<platform::ListingEntry> files);
+    void showFiles(const std::string& folder, const QString& pattern,
+                   std::vector<platform::ListingEntry> files);
 
     platform::FolderListing& m_listing;
     FileListModel* m_model;

@@ -17,7 +17,7 @@ class FileOperations {
 public:
     virtual ~FileOperations() = default;
 
-    /// Makes `targetName` a complete, independent copy of `sourceName` (data, permission bits,
+    /// Makes `names.target` a complete, independent copy of `names.source` (data, permission bits,
     /// owner where allowed, access and modification times; a symbolic link is copied as a link).
     /// Never replaces anything: a target that exists in any form (file, folder, link, broken
     /// link, the source itself) fails with kFileAlreadyExists. A name that is empty, "." or
@@ -34,14 +34,14 @@ public:
     /// missing name fails with kFileNotFound.
     virtual void deleteFile(const std::string& folder, const std::string& name) = 0;
 
-    /// Leaves the state that copyFile then deleteFile leaves: `targetName` holding every byte and
-    /// attribute of `sourceName`, and `sourceName` gone. Done as one no-replace rename where that
-    /// is the same; otherwise (a read-only source, a source with other hard links, a source the
-    /// file system will not let be moved, such as an immutable one, a file system that cannot
-    /// rename without replacing) as copy, flush to disk, delete. Fails as copyFile
-    /// and deleteFile fail; a failure of the copy leaves everything as it was, a failure of the
-    /// delete (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied;
-    /// `sourceName` no longer the file that was copied, another program having saved a new
+    /// Leaves the state that copyFile then deleteFile leaves: `names.target` holding every byte
+    /// and attribute of `names.source`, and `names.source` gone. Done as one no-replace rename
+    /// where that is the same; otherwise (a read-only source, a source with other hard links, a
+    /// source the file system will not let be moved, such as an immutable one, a file system that
+    /// cannot rename without replacing) as copy, flush to disk, delete. Fails as copyFile and
+    /// deleteFile fail; a failure of the copy leaves everything as it was, a failure of the delete
+    /// (a read-only source: kPathFileAccessError; an immutable one: kPermissionDenied;
+    /// `names.source` no longer the file that was copied, another program having saved a new
     /// version there: kPathFileAccessError) leaves both names.
     virtual void copyThenDelete(const std::string& folder, NamePair names) = 0;
 

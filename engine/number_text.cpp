@@ -209,20 +209,6 @@ std::string numberText(int number, int width) {
     return digits;
 }
 
-std::string folderBase(std::string_view folderPath) {
-    if (!folderPath.empty() && folderPath.back() == '/') {
-        folderPath.remove_suffix(1);
-    }
-    return std::string(folderPath);
-}
-
-std::string sourcePath(std::string_view folderPath, std::string_view fileName) {
-    std::string path = folderBase(folderPath);
-    path += '/';
-    path += fileName;
-    return path;
-}
-
 std::string targetFileName(const NameParts& parts, std::string_view numberText) {
     std::string name;
     name.reserve(parts.textBefore.size() + numberText.size() + parts.textAfter.size() + 1 +
@@ -233,11 +219,6 @@ std::string targetFileName(const NameParts& parts, std::string_view numberText) 
     name += '.';
     name += parts.extension;
     return name;
-}
-
-std::string targetPath(std::string_view folderPath, const NameParts& parts,
-                       std::string_view numberText) {
-    return sourcePath(folderPath, targetFileName(parts, numberText));
 }
 
 }  // namespace engine

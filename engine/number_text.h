@@ -6,8 +6,7 @@
 #include <string_view>
 
 // The pure rules of numbering: the start value read from what the user typed, the number text
-// with its leading zeros, and the names of the source and target files. Texts are UTF-8; file
-// names and folder paths are raw bytes.
+// with its leading zeros, and the target file's name. Texts are UTF-8; file names are raw bytes.
 
 namespace engine {
 
@@ -31,12 +30,6 @@ int textWidth(std::string_view utf8Text);
 /// digits for widths 2 to 4, none for other widths; a negative number counts as a single digit.
 std::string numberText(int number, int width);
 
-/// The text a file name is joined to: the folder path without a trailing '/' ("" for the root).
-std::string folderBase(std::string_view folderPath);
-
-/// folder base + "/" + file name.
-std::string sourcePath(std::string_view folderPath, std::string_view fileName);
-
 /// The parts of a new name, exactly as typed.
 struct NameParts {
     std::string textBefore;
@@ -46,9 +39,5 @@ struct NameParts {
 
 /// text before + number text + text after + "." + extension, with nothing added or removed.
 std::string targetFileName(const NameParts& parts, std::string_view numberText);
-
-/// folder base + "/" + targetFileName(parts, numberText).
-std::string targetPath(std::string_view folderPath, const NameParts& parts,
-                       std::string_view numberText);
 
 }  // namespace engine

@@ -62,12 +62,14 @@ std::string cancelledText(int renamed) {
 
 }  // namespace
 
-void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
-             const std::function<void()>& refreshFileList, PassProgress* progress) {
+void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
+             MessageSink& messages, const std::function<void()>& refreshFileList,
+             PassProgress* progress) {
+    // One handler for every step, the reading of the request too: a failure stops the pass where
+    // it is.
     CarryOutTally done;
-    // One handler for every step: a failure stops the pass where it is.
     try {
-        const PassRequest request = readRequest(inputs);
+        const PassRequest request = readRequest();
         if (!requestIsComplete(request, messages)) {
             return;
         }
@@ -108,6 +110,11 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
         }
         showFailure(messages, failure);
     }
+}
+
+void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
+             const std::function<void()>& refreshFileList, PassProgress* progress) {
+    runPass([&request] { return request; }, files, messages, refreshFileList, progress);
 }
 
 }  // namespace engine

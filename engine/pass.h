@@ -5,16 +5,16 @@
 
 #include "engine/file_operations.h"
 #include "engine/message_sink.h"
-#include "engine/pass_inputs.h"
 #include "engine/pass_progress.h"
+#include "engine/pass_request.h"
 
 namespace engine {
 
-/// The renaming pass behind the Execute button. Reads the inputs once and checks them (no file
-/// selected, no start value, no extension, in that order), then works out every selected
-/// entry's numbered name, top to bottom, and the order of the file operations that gives them
-/// (see makePlan) before any file is touched: copied under it when the old files are kept, else
-/// moved there. Ends with `refreshFileList` and the completion message.
+/// The renaming pass behind the Execute button. Reads the request with `readRequest` and checks
+/// it (no file selected, no start value, no extension, in that order), then works out every
+/// selected entry's numbered name, top to bottom, and the order of the file operations that gives
+/// them (see makePlan) before any file is touched: copied under it when the old files are kept,
+/// else moved there. Ends with `refreshFileList` and the completion message.
 ///
 /// Name parts that give names no user means (checkNameParts), a new name taken by anything the
 /// pass does not move away itself, or one that cannot be made, fail before any file is touched.
@@ -23,13 +23,19 @@ namespace engine {
 /// 32767 fails once the files numbered up to it are done. Every failure shows the device
 /// message or the general failure message with its cause (MessageSink::showFailure); a failure
 /// after a file was touched refreshes the file list first, so that it shows the folder as the
-/// pass left it. No completion message follows a failure. Nothing escapes.
+/// pass left it. No completion message follows a failure. Whatever `readRequest` throws is such
+/// a failure too. Nothing escapes.
 ///
 /// `progress`, when given, is told the number of files to handle once the plan is made and each
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
 /// the pass as a failure would, then refreshes the file list and says that the work was
 /// stopped and whether any file has its new name.
-void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
+void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
+             MessageSink& messages, const std::function<void()>& refreshFileList,
+             PassProgress* progress = nullptr);
+
+/// The same pass on a request read already.
+void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress = nullptr);
 
 }  // namespace engine

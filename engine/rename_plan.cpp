@@ -214,23 +214,6 @@ std::vector<PlanStep> orderMoves(const PassRequest& request,
 
 }  // namespace
 
-PassRequest readRequest(const PassInputs& inputs) {
-    PassRequest request;
-    const int count = inputs.entryCount();
-    for (int index = 0; index < count; ++index) {
-        if (inputs.entrySelected(index)) {
-            request.selectedNames.push_back(inputs.entryName(index));
-        }
-    }
-    request.startText = inputs.startText();
-    request.parts.extension = inputs.extension();
-    request.folder = inputs.folderPath();
-    request.parts.textBefore = inputs.textBefore();
-    request.parts.textAfter = inputs.textAfter();
-    request.keepOldFiles = inputs.keepOldFiles();
-    return request;
-}
-
 RenamePlan makePlan(const PassRequest& request, FileOperations& files) {
     RenamePlan plan;
     plan.folder = request.folder;

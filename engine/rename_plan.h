@@ -7,25 +7,12 @@
 #include "engine/failure_cause.h"
 #include "engine/file_operations.h"
 #include "engine/number_text.h"
-#include "engine/pass_inputs.h"
+#include "engine/pass_request.h"
 
-// What one press of the Execute button asks for, read from the window once, and the plan of
-// file operations worked out from it before any file is touched.
+// The plan of file operations worked out from what one press of the Execute button asks for,
+// before any file is touched.
 
 namespace engine {
-
-/// The pass inputs, read once. The window takes no input while a pass runs, so nothing can
-/// change between the reading and the last file.
-struct PassRequest {
-    std::string folder;                      ///< raw bytes
-    std::vector<std::string> selectedNames;  ///< in the file list's order, top to bottom
-    std::string startText;
-    NameParts parts;
-    bool keepOldFiles = true;
-};
-
-/// Reads every input once, in the order the checks need them. Throws what the inputs throw.
-PassRequest readRequest(const PassInputs& inputs);
 
 /// One file operation of a plan.
 struct PlanStep {

@@ -100,22 +100,37 @@ Extent nextData(int from, off_t offset, off_t size) {
 
 using Progress = std::function<void(off_t done, off_t size)>;
 
-// Returns false when the kernel cannot copy this pair of files, with `done` at how far it got.
-bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported,
-                const Progress& progress, off_t size) {
+// One copy under way: the two files, the size the source had at the start, and the caller's
+// progress call.
+struct Copy {
+    int from;
+    int to;
+    off_t size;
+    const Progress& progress;
+};
+
+// How far kernelCopy() got with a run of data. When it stopped short, `unsupported` tells a file
+// system that has no copy_file_range at all from one that refused only this pair of files.
+struct KernelCopyEnd {
+    off_t done;
+    bool complete;
+    bool unsupported;
+};
+
+KernelCopyEnd kernelCopy(const Copy& copy, off_t done, off_t end) {
     TimedPieces pieces(kReportedPiece);
     while (done < end) {
         loff_t in = done;
         loff_t out = done;
-        const off_t chunk = progress ? pieces.next() : kKernelChunk;
+        const off_t chunk = copy.progress ? pieces.next() : kKernelChunk;
         const auto started = std::chrono::steady_clock::now();
-        const ssize_t n = ::copy_file_range(from, &in, to, &out,
+        const ssize_t n = ::copy_file_range(copy.from, &in, copy.to, &out,
                                             static_cast<size_t>(std::min(end - done, chunk)), 0);
         if (n > 0) {
             done += n;
-            if (progress) {
+            if (copy.progress) {
                 pieces.moved(n, std::chrono::steady_clock::now() - started);
-                progress(done, size);
+                copy.progress(done, copy.size);
             }
             continue;
         }
@@ -127,12 +142,11 @@ bool kernelCopy(int from, int to, off_t end, off_t& done, bool& unsupported,
         }
         // EINVAL and EBADF come from file systems that offer no copy_file_range of their own.
         if (isUnsupported(errno) || errno == EINVAL || errno == EBADF) {
-            unsupported = isUnsupported(errno);
-            return false;
+            return {.done = done, .complete = false, .unsupported = isUnsupported(errno)};
         }
         throw errnoError(errno, "copy: copying the data");
     }
-    return true;
+    return {.done = done, .complete = true, .unsupported = false};
 }
 
 void writeAll(int to, const char* data, size_t length, off_t offset) {
@@ -150,16 +164,16 @@ void writeAll(int to, const char* data, size_t length, off_t offset) {
     }
 }
 
-void readWriteCopy(int from, int to, off_t end, off_t done, const Progress& progress, off_t size) {
+void readWriteCopy(const Copy& copy, off_t done, off_t end) {
     // Only as large as the data needs, so that copying many small files stays cheap.
     const size_t capacity = static_cast<size_t>(std::min(end - done, kBufferSize));
     const std::unique_ptr<char[]> buffer(new char[capacity]);
     TimedPieces pieces(static_cast<off_t>(capacity));
     while (done < end) {
-        const off_t piece = progress ? pieces.next() : static_cast<off_t>(capacity);
+        const off_t piece = copy.progress ? pieces.next() : static_cast<off_t>(capacity);
         const size_t want = static_cast<size_t>(std::min<off_t>(end - done, piece));
         const auto started = std::chrono::steady_clock::now();
-        const ssize_t n = ::pread(from, buffer.get(), want, done);
+        const ssize_t n = ::pread(copy.from, buffer.get(), want, done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -169,49 +183,50 @@ void readWriteCopy(int from, int to, off_t end, off_t done, const Progress& prog
         if (n == 0) {
             throwShrunk();
         }
-        writeAll(to, buffer.get(), static_cast<size_t>(n), done);
+        writeAll(copy.to, buffer.get(), static_cast<size_t>(n), done);
         done += n;
-        if (progress) {
+        if (copy.progress) {
             pieces.moved(n, std::chrono::steady_clock::now() - started);
-            progress(done, size);
+            copy.progress(done, copy.size);
         }
     }
 }
 
 // Copies one run of data with `method`, falling back to reading and writing for the rest of the
 // file when the kernel cannot copy it; `next` becomes what to try first next time.
-void copyExtent(int from, int to, const Extent& extent, DataCopyMethod& method,
-                DataCopyMethod& next, const Progress& progress, off_t size) {
+void copyExtent(const Copy& copy, const Extent& extent, DataCopyMethod& method,
+                DataCopyMethod& next) {
     off_t done = extent.begin;
     if (method != DataCopyMethod::kReadWrite) {
-        bool unsupported = false;
-        if (kernelCopy(from, to, extent.end, done, unsupported, progress, size)) {
+        const KernelCopyEnd kernel = kernelCopy(copy, done, extent.end);
+        if (kernel.complete) {
             return;
         }
+        done = kernel.done;
         method = DataCopyMethod::kReadWrite;
-        if (unsupported) {
+        if (kernel.unsupported) {
             next = DataCopyMethod::kReadWrite;
         }
     }
-    readWriteCopy(from, to, extent.end, done, progress, size);
+    readWriteCopy(copy, done, extent.end);
 }
 
 }  // namespace
 
-DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first,
+DataCopyMethod copyData(const SourceFile& from, int to, DataCopyMethod first,
                         const Progress& progress) {
-    const int from = source.fd;
-    const off_t size = source.status.st_size;
+    const off_t size = from.status.st_size;
+    const Copy copy{.from = from.fd, .to = to, .size = size, .progress = progress};
     if (size <= 0) {
-        requireEndAt(from, 0);
+        requireEndAt(from.fd, 0);
         return first;
     }
     requireWithinSizeLimit(size);
     DataCopyMethod method = first;
     DataCopyMethod next = first;
     if (first == DataCopyMethod::kClone) {
-        if (::ioctl(to, FICLONE, from) == 0) {
-            requireEndAt(from, size);
+        if (::ioctl(to, FICLONE, from.fd) == 0) {
+            requireEndAt(from.fd, size);
             return first;
         }
         // A clone fails as a whole, so whatever made it fail, the slower methods start afresh
@@ -221,24 +236,24 @@ DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first,
         }
         method = DataCopyMethod::kKernelCopy;
     }
-    if (!mayHaveHoles(source.status)) {
-        copyExtent(from, to, {0, size}, method, next, progress, size);
-        requireEndAt(from, size);
+    if (!mayHaveHoles(from.status)) {
+        copyExtent(copy, {0, size}, method, next);
+        requireEndAt(from.fd, size);
         return next;
     }
     // Only the runs of data are copied; the holes between them stay holes in the copy.
     off_t offset = 0;
     while (offset < size) {
-        const Extent extent = nextData(from, offset, size);
+        const Extent extent = nextData(from.fd, offset, size);
         if (extent.begin >= size) {
             break;
         }
-        copyExtent(from, to, extent, method, next, progress, size);
+        copyExtent(copy, extent, method, next);
         offset = extent.end;
     }
     if (offset < size) {
         struct stat now;
-        if (::fstat(from, &now) != 0) {
+        if (::fstat(from.fd, &now) != 0) {
             throw errnoError(errno, "copy: the source");
         }
         if (now.st_size < size) {
@@ -249,7 +264,7 @@ DataCopyMethod copyData(const SourceFile& source, int to, DataCopyMethod first,
             throw errnoError(errno, "copy: setting the size of the copy");
         }
     }
-    requireEndAt(from, size);
+    requireEndAt(from.fd, size);
     return next;
 }
 

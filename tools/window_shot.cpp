@@ -35,9 +35,9 @@
 #include <utility>
 
 #include "browser/file_list.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/qt_translation.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
-#include "windows/qt_translation.h"
 
 namespace {
 

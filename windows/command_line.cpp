@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "windows/command_line_texts.h"
-#include "windows/qt_translation.h"
+#include "windows/desktop/qt_translation.h"
 
 namespace windows::command_line {
 

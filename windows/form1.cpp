@@ -10,27 +10,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "browser/file_browser.h"
 #include "browser/padded_row_delegate.h"
 #include "platform/posix_file_operations.h"
 #include "resources/scaled_icons.h"
-#include "windows/accessible_roles.h"
-#include "windows/background_pass.h"
-#include "windows/beginning_shown.h"
-#include "windows/caption_frame.h"
-#include "windows/clickable_picture.h"
-#include "windows/combo_box_text.h"
-#include "windows/control_table.h"
-#include "windows/filled_circle.h"
+#include "windows/controls/beginning_shown.h"
+#include "windows/controls/caption_frame.h"
+#include "windows/controls/clickable_picture.h"
+#include "windows/controls/combo_box_text.h"
+#include "windows/controls/control_table.h"
+#include "windows/controls/filled_circle.h"
+#include "windows/controls/twips.h"
+#include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/screen_pictures.h"
 #include "windows/form1_layout.h"
 #include "windows/form1_pass_inputs.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
-#include "windows/japanese_font.h"
+#include "windows/pass/background_pass.h"
 #include "windows/qt_message_box.h"
-#include "windows/screen_pictures.h"
-#include "windows/twips.h"
 
 namespace windows {
 
@@ -43,6 +49,18 @@ constexpr qreal kLabel2PointSize = 9.75;
 
 // The lists of the combo boxes pad their rows as the file list does.
 constexpr int kListRowPadding = 1;
+
+/// Keeps `control` in the member its row's name gives in `members`, if any, and returns it.
+template <typename Control>
+Control* keep(const ControlRow& entry, Control* control,
+              std::initializer_list<std::pair<std::string_view, Control**>> members) {
+    for (const auto& [name, member] : members) {
+        if (name == entry.name) {
+            *member = control;
+        }
+    }
+    return control;
+}
 
 /// Shows the window `window` points at, making it first if there is none (it deletes itself when
 /// closed), and brings it to the front: there is never a second copy.
@@ -72,10 +90,18 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     setFont(windowFont());
     move(kWindowPosition);
     resize(kClientSize);
-    QWidget* first =
-        buildControls(*this, kForm1Controls, [&](const ControlRow& entry, QWidget* container) {
-            return makeControl(entry, container, startFolder);
+    // The upper frame's controls are the file browser's, made with it and placed by the table.
+    m_browserFrame = new CaptionFrame(this);
+    m_browser = new browser::FileBrowser(
+        m_browserFrame, startFolder, kCombo1Items,
+        [this](const QString& text, const QString& title, engine::MessageStyle style) {
+            showMessageBox(this, text, title, style);
         });
+    QWidget* first =
+        buildControls(*this, kForm1Controls, [this](const ControlRow& entry, QWidget* container) {
+            return makeControl(entry, container);
+        });
+    requireKeptControls();
     setUpControls();
     connectEvents();
     // The window opens with the focus on the first control in the tab order.
@@ -89,55 +115,67 @@ Form1::~Form1() {
     delete m_form4.data();
 }
 
-QWidget* Form1::makeControl(const ControlRow& entry, QWidget* container,
-                            const std::string& startFolder) {
+QWidget* Form1::makeControl(const ControlRow& entry, QWidget* container) {
+    if (container == m_browserFrame) {
+        return browserControl(entry.kind);
+    }
     switch (entry.kind) {
         case ControlKind::Frame:
+            if (std::string_view(entry.name) == kBrowserFrame) {
+                return m_browserFrame;
+            }
             return new CaptionFrame(container);
         case ControlKind::TextBox:
-            return new QLineEdit(container);
+            return keep(entry, new QLineEdit(container),
+                        {{"Text1", &m_Text1}, {"Text2", &m_Text2}, {"Text3", &m_Text3}});
+        case ControlKind::ComboBox:
+            return keep(entry, new QComboBox(container), {{"Combo2", &m_Combo2}});
         case ControlKind::Shape:
             return new FilledCircle(container);
         case ControlKind::CheckBox:
-            return new QCheckBox(container);
+            return keep(entry, new QCheckBox(container), {{"Check1", &m_Check1}});
         case ControlKind::PushButton:
-            return new QPushButton(container);
+            return keep(
+                entry, new QPushButton(container),
+                {{"Command1", &m_Command1}, {"Command3", &m_Command3}, {"Command4", &m_Command4}});
         case ControlKind::Picture:
-            return new ClickablePicture(container);
-        case ControlKind::ComboBox:
-            if (container->objectName() == QLatin1String("Frame2")) {
-                return new QComboBox(container);
-            }
-            [[fallthrough]];
+            return keep(entry, new ClickablePicture(container), {{"Image1", &m_Image1}});
         case ControlKind::FolderList:
         case ControlKind::DriveList:
         case ControlKind::FileList:
         case ControlKind::Label:
             break;
     }
-    // The upper frame's controls are the file browser's, made together with the first of them.
-    if (m_browser == nullptr) {
-        m_browser = new browser::FileBrowser(
-            container, startFolder,
-            [this](const QString& text, const QString& title, engine::MessageStyle style) {
-                showMessageBox(this, text, title, style);
-            });
+    // Only the file browser makes lists and labels; buildControls refuses a row left unmade.
+    return nullptr;
+}
+
+QWidget* Form1::browserControl(ControlKind kind) const {
+    switch (kind) {
+        case ControlKind::DriveList:
+            return m_browser->drive1();
+        case ControlKind::FolderList:
+            return m_browser->dir1();
+        case ControlKind::FileList:
+            return m_browser->file1();
+        case ControlKind::Label:
+            return m_browser->label2();
+        case ControlKind::ComboBox:
+            return m_browser->combo1();
+        default:
+            return nullptr;
     }
-    return container->findChild<QWidget*>(QString::fromLatin1(entry.name),
-                                          Qt::FindDirectChildrenOnly);
+}
+
+void Form1::requireKeptControls() const {
+    const QWidget* kept[] = {m_Text1,    m_Combo2,   m_Text2,    m_Text3, m_Check1,
+                             m_Command1, m_Command3, m_Command4, m_Image1};
+    if (std::find(std::begin(kept), std::end(kept), nullptr) != std::end(kept)) {
+        throw std::logic_error("kForm1Controls lacks a control that Form1 works with");
+    }
 }
 
 void Form1::setUpControls() {
-    m_Text1 = findChild<QLineEdit*>(QStringLiteral("Text1"));
-    m_Text2 = findChild<QLineEdit*>(QStringLiteral("Text2"));
-    m_Text3 = findChild<QLineEdit*>(QStringLiteral("Text3"));
-    m_Combo2 = findChild<QComboBox*>(QStringLiteral("Combo2"));
-    m_Check1 = findChild<QCheckBox*>(QStringLiteral("Check1"));
-    m_Command1 = findChild<QPushButton*>(QStringLiteral("Command1"));
-    m_Command3 = findChild<QPushButton*>(QStringLiteral("Command3"));
-    m_Command4 = findChild<QPushButton*>(QStringLiteral("Command4"));
-    m_Image1 = findChild<ClickablePicture*>(QStringLiteral("Image1"));
-
     m_browser->label2()->setFont(labelFont(kLabel2PointSize));
     // Read by a screen reader as the file-type box's name.
     m_browser->label2()->setBuddy(m_browser->combo1());
@@ -147,8 +185,8 @@ void Form1::setUpControls() {
     // Typed values are taken as typed: nothing is completed and nothing joins the list.
     m_Combo2->setCompleter(nullptr);
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);
-    m_Combo2->addItems({"0", "00", "000", "1", "01", "001"});
-    m_Combo2->setCurrentText(QStringLiteral("1"));
+    m_Combo2->addItems(kCombo2Items);
+    m_Combo2->setCurrentText(QString::fromLatin1(kCombo2Start));
     showBeginningWhenUnfocused(m_Combo2->lineEdit());
     for (QComboBox* box : {m_browser->combo1(), m_Combo2}) {
         // The lists' rows leave room for the descenders, as the file list's do.
@@ -182,10 +220,10 @@ void Form1::connectEvents() {
 }
 
 void Form1::Command1_Click() {
-    const Form1PassInputs inputs(
-        {m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1});
+    const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
-        this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer);
+        this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
+        [this] { m_browser->refreshFileList(); }, *m_passTimer);
 }
 
 void Form1::setPassTimer(std::unique_ptr<PassTimer> timer) {

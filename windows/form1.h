@@ -25,6 +25,7 @@ class ClickablePicture;
 class FilledCircle;
 class PassTimer;
 struct ControlRow;
+enum class ControlKind;
 
 /// The main window: the file browser in its upper frame, the fields of the new names, the keep
 /// option, and the buttons that run the renaming pass, show the help window, end the program and
@@ -65,11 +66,15 @@ public:
     void setPassTimer(std::unique_ptr<PassTimer> timer);
 
 private:
-    QWidget* makeControl(const ControlRow& entry, QWidget* container,
-                         const std::string& startFolder);
+    QWidget* makeControl(const ControlRow& entry, QWidget* container);
+    /// The file browser's control of `kind`, or nullptr when it has none.
+    QWidget* browserControl(ControlKind kind) const;
+    /// Throws std::logic_error unless the table made every control the window works with.
+    void requireKeptControls() const;
     void setUpControls();
     void connectEvents();
 
+    QWidget* m_browserFrame = nullptr;
     browser::FileBrowser* m_browser = nullptr;
 
     QLineEdit* m_Text1 = nullptr;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "windows/control_table.h"
+#include <QStringList>
+
+#include "windows/controls/control_table.h"
 
 namespace windows {
 
@@ -48,5 +50,15 @@ inline constexpr ControlRow kForm1Controls[] = {
      "クリックするとバージョン情報を開きます (Ctrl+I)"},
     // clang-format on
 };
+
+/// The frame that holds the file browser's controls (Drive1, Dir1, File1, Label2, Combo1).
+inline constexpr const char* kBrowserFrame = "Frame1";
+
+/// The file types Combo1 offers; the first, shown at the start, stands for every file.
+inline const QStringList kCombo1Items = {"ALL FILE", "bmp", "gif", "htm", "html", "jpg"};
+
+/// The start values Combo2 offers, and the one it shows at the start.
+inline const QStringList kCombo2Items = {"0", "00", "000", "1", "01", "001"};
+inline constexpr const char* kCombo2Start = "1";
 
 }  // namespace windows

@@ -18,42 +18,22 @@ std::string fileNameBytes(const QLineEdit& box) {
 
 }  // namespace
 
-Form1PassInputs::Form1PassInputs(const PassControls& controls) : m_controls(controls) {}
-
-int Form1PassInputs::entryCount() const {
-    return m_controls.file1->count();
-}
-
-std::string Form1PassInputs::entryName(int index) const {
-    return m_controls.file1->name(index);
-}
-
-bool Form1PassInputs::entrySelected(int index) const {
-    return m_controls.file1->isSelected(index);
-}
-
-std::string Form1PassInputs::folderPath() const {
-    return m_controls.file1->folder();
-}
-
-std::string Form1PassInputs::startText() const {
-    return m_controls.combo2->currentText().toStdString();
-}
-
-std::string Form1PassInputs::textBefore() const {
-    return fileNameBytes(*m_controls.text1);
-}
-
-std::string Form1PassInputs::textAfter() const {
-    return fileNameBytes(*m_controls.text2);
-}
-
-std::string Form1PassInputs::extension() const {
-    return fileNameBytes(*m_controls.text3);
-}
-
-bool Form1PassInputs::keepOldFiles() const {
-    return m_controls.check1->isChecked();
+engine::PassRequest readPassRequest(const PassControls& controls) {
+    engine::PassRequest request;
+    const browser::FileList& file1 = *controls.file1;
+    const int count = file1.count();
+    for (int index = 0; index < count; ++index) {
+        if (file1.isSelected(index)) {
+            request.selectedNames.push_back(file1.name(index));
+        }
+    }
+    request.folder = file1.folder();
+    request.startText = controls.combo2->currentText().toStdString();
+    request.parts.textBefore = fileNameBytes(*controls.text1);
+    request.parts.textAfter = fileNameBytes(*controls.text2);
+    request.parts.extension = fileNameBytes(*controls.text3);
+    request.keepOldFiles = controls.check1->isChecked();
+    return request;
 }
 
 }  // namespace windows

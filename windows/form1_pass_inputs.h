@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
-
-#include "engine/pass_inputs.h"
+#include "engine/pass_request.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,26 +23,10 @@ struct PassControls {
     const QCheckBox* check1;
 };
 
-/// The pass inputs, read from Form1's controls afresh at every call. Names and the folder are the
-/// file list's raw bytes; typed texts are encoded as file names are (QFile::encodeName), except
-/// the start text, which the pass reads as UTF-8. Does not own the controls, which must outlive it.
-class Form1PassInputs final : public engine::PassInputs {
-public:
-    explicit Form1PassInputs(const PassControls& controls);
-
-    int entryCount() const override;
-    std::string entryName(int index) const override;
-    bool entrySelected(int index) const override;
-    std::string folderPath() const override;
-
-    std::string startText() const override;
-    std::string textBefore() const override;
-    std::string textAfter() const override;
-    std::string extension() const override;
-    bool keepOldFiles() const override;
-
-private:
-    PassControls m_controls;
-};
+/// What the user asked of the pass, read once from Form1's controls, which only the
+/// user-interface thread may do. Names and the folder are the file list's raw bytes; typed texts
+/// are encoded as file names are (QFile::encodeName), except the start text, which the pass reads
+/// as UTF-8.
+engine::PassRequest readPassRequest(const PassControls& controls);
 
 }  // namespace windows

@@ -8,11 +8,11 @@
 
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
-#include "windows/accessible_roles.h"
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
+#include "windows/controls/twips.h"
+#include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/screen_pictures.h"
 #include "windows/form2_layout.h"
-#include "windows/screen_pictures.h"
-#include "windows/twips.h"
 
 namespace windows {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
 
 namespace windows {
 

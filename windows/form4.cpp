@@ -10,14 +10,14 @@
 #include <QShowEvent>
 
 #include "resources/scaled_icons.h"
-#include "windows/accessible_roles.h"
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
+#include "windows/controls/tool_caption.h"
+#include "windows/controls/twips.h"
+#include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/screen_pictures.h"
+#include "windows/desktop/x11_task_bar.h"
 #include "windows/form4_layout.h"
-#include "windows/japanese_font.h"
-#include "windows/screen_pictures.h"
-#include "windows/tool_caption.h"
-#include "windows/twips.h"
-#include "windows/x11_task_bar.h"
 
 namespace windows {
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "windows/command_line.h"
+#include "windows/desktop/group_box_frame_style.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/qt_translation.h"
 #include "windows/form1.h"
-#include "windows/group_box_frame_style.h"
-#include "windows/japanese_font.h"
 #include "windows/program_end.h"
-#include "windows/qt_translation.h"
 
 int main(int argc, char* argv[]) {
     if (const auto status = windows::command_line::answerInformationRequest(argc, argv)) {

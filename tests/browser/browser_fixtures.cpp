@@ -41,9 +41,8 @@ bool isMounted(const std::string& mountPoint) {
     return false;
 }
 
-}  // namespace
-
-std::string DeadMount::unavailableReason() {
+// Why a dead mount cannot be made here, or empty.
+std::string unavailableReason() {
     if (::geteuid() != 0) {
         return "FUSE mounts need root here";
     }
@@ -56,8 +55,13 @@ std::string DeadMount::unavailableReason() {
     return {};
 }
 
+}  // namespace
+
 DeadMount::DeadMount(const std::string& source, const std::string& mountPoint)
     : m_mountPoint(mountPoint) {
+    if (const std::string reason = unavailableReason(); !reason.empty()) {
+        throw std::runtime_error(reason);
+    }
     // -f keeps bindfs in the foreground, so the child we start is the daemon itself.
     const char* argv[] = {"bindfs", "-f", source.c_str(), mountPoint.c_str(), nullptr};
     pid_t daemon = 0;

@@ -15,11 +15,9 @@ namespace browser_testing {
 /// as a drive that has gone away does. Unmounted at the end.
 class DeadMount {
 public:
-    /// Why a dead mount cannot be made here (not root, no /dev/fuse, no bindfs), or empty.
-    static std::string unavailableReason();
-
     /// Mounts `source` on `mountPoint` (both existing folders) and kills the daemon. Throws
-    /// std::runtime_error when the mount is refused; callers skip their test then.
+    /// std::runtime_error, saying why, when a dead mount cannot be made here (not root, no
+    /// /dev/fuse, no bindfs) or the mount is refused; callers skip their test then.
     DeadMount(const std::string& source, const std::string& mountPoint);
     ~DeadMount();
     DeadMount(const DeadMount&) = delete;

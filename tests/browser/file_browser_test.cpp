@@ -14,6 +14,7 @@
 #include "browser/folder_list_model.h"
 #include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,12 +24,15 @@ using browser_testing::DeadMount;
 using browser_testing::FaultyListing;
 using browser_testing::FixedDrives;
 using testing_support::TempFolder;
+using testing_support::tryToMount;
 
 Q_DECLARE_METATYPE(browser_testing::FaultyListing::Reads)
 
 namespace {
 
 using Names = std::vector<std::string>;
+
+const QStringList kFileTypes{"ALL FILE", "bmp", "gif", "htm", "html", "jpg"};
 
 struct Message {
     QString text;
@@ -74,7 +78,7 @@ private:
         m_drives = std::make_unique<FixedDrives>(std::move(drives));
         m_frame = std::make_unique<QWidget>();
         m_browser = new FileBrowser(
-            m_frame.get(), start,
+            m_frame.get(), start, kFileTypes,
             [this](const QString& text, const QString& title, engine::MessageStyle style) {
                 m_messages.push_back(Message{text, title, style});
             },
@@ -135,7 +139,7 @@ private slots:
         for (int i = 0; i < combo1->count(); ++i) {
             items << combo1->itemText(i);
         }
-        QCOMPARE(items, (QStringList{"ALL FILE", "bmp", "gif", "htm", "html", "jpg"}));
+        QCOMPARE(items, kFileTypes);
         QCOMPARE(m_browser->label2()->text(), QStringLiteral("ファイルの種類"));
         QCOMPARE(m_browser->file1()->pattern(), QStringLiteral("*.*"));
         QCOMPARE(m_browser->file1()->folder(), tree.path());
@@ -526,23 +530,16 @@ private slots:
     }
 
     void driveWhoseFileSystemHasGoneAway() {
-        const std::string reason = DeadMount::unavailableReason();
-        if (!reason.empty()) {
-            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                                     QString::fromStdString(reason)));
-        }
         TempFolder here;
         TempFolder other;
         here.write("stays");
         here.makeFolder("sub");
         other.makeFolder("source");
         other.makeFolder("mount");
-        std::unique_ptr<DeadMount> dead;
-        try {
-            dead = std::make_unique<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
-        } catch (const std::runtime_error& error) {
-            ZURARIO_QSKIP(qPrintable(QStringLiteral("no dead FUSE mount: ") +
-                                     QString::fromUtf8(error.what())));
+        const auto dead = tryToMount<DeadMount>(other.pathOf("source"), other.pathOf("mount"));
+        if (dead.mount == nullptr) {
+            ZURARIO_QSKIP(QStringLiteral("no dead FUSE mount: ") +
+                          QString::fromStdString(dead.whyNot));
         }
         open({{here.path(), {}}, {other.pathOf("mount"), {}}}, here.path());
         pickSecondDriveAndExpectNoMove(here, true);

@@ -8,10 +8,11 @@
 #include <stdexcept>
 
 #include "engine/platform_error.h"
-#include "must_run.h"
 #include "platform/folder_listing_posix.h"
 #include "platform/folder_path.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/mount_attempt.h"
+#include "tests/support/must_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ namespace {
 
 using browser_testing::DeadMount;
 using testing_support::TempFolder;
+using testing_support::tryToMount;
 
 std::set<std::pair<std::string, bool>> namesOf(const std::vector<ListingEntry>& entries) {
     std::set<std::pair<std::string, bool>> names;
@@ -74,18 +76,12 @@ TEST(PosixFolderListing, ReportsFailuresWithThePlatformsNumbers) {
 }
 
 TEST(PosixFolderListing, DriveThatHasGoneAwayIsDeviceUnavailable) {
-    const std::string reason = DeadMount::unavailableReason();
-    if (!reason.empty()) {
-        ZURARIO_SKIP("no dead FUSE mount: " << reason);
-    }
     TempFolder tree;
     tree.makeFolder("source");
     tree.makeFolder("mount");
-    std::unique_ptr<DeadMount> dead;
-    try {
-        dead = std::make_unique<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
-    } catch (const std::runtime_error& error) {
-        ZURARIO_SKIP("no dead FUSE mount: " << error.what());
+    const auto dead = tryToMount<DeadMount>(tree.pathOf("source"), tree.pathOf("mount"));
+    if (dead.mount == nullptr) {
+        ZURARIO_SKIP("no dead FUSE mount: " << dead.whyNot);
     }
     PosixFolderListing listing;
     EXPECT_EQ(errorNumberOf([&] { listing.files(tree.pathOf("mount")); }),

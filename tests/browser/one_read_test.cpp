@@ -7,9 +7,9 @@
 #include <string>
 
 #include "browser/file_browser.h"
-#include "browser_fixtures.h"
 #include "platform/folder_listing_posix.h"
-#include "temp_folder.h"
+#include "tests/browser/browser_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ private slots:
         CountingListing listing;
         QWidget frame;
         auto* browser = new browser::FileBrowser(
-            &frame, tree.path(), [](const QString&, const QString&, engine::MessageStyle) {},
-            drives, listing);
+            &frame, tree.path(), {"ALL FILE", "jpg"},
+            [](const QString&, const QString&, engine::MessageStyle) {}, drives, listing);
         QCOMPARE(listing.reads, 1);
         QCOMPARE(browser->file1()->count(), 1);
 

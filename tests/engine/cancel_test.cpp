@@ -11,13 +11,13 @@
 #include "engine/messages.h"
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "memory_file_operations.h"
-#include "pass_fixture.h"
+#include "tests/support/memory_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace {
 
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
@@ -40,7 +40,7 @@ struct Outcome {
 };
 
 // Runs the pass over `inputs`, the user pressing Cancel while change `cancelAt` is made.
-Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int cancelAt) {
+Outcome runCancelled(const JpgRequest& inputs, MemoryFileOperations& files, int cancelAt) {
     engine::PassProgress progress;
     files.beforeChange = [&](int change) {
         if (change == cancelAt) {
@@ -58,16 +58,15 @@ Outcome runCancelled(const ListInputs& inputs, MemoryFileOperations& files, int 
 }
 
 // Four photos, all selected, to be numbered n1.jpg onwards.
-ListInputs fourPhotos(MemoryFileOperations& files, bool keep) {
-    ListInputs inputs;
+JpgRequest fourPhotos(MemoryFileOperations& files, bool keep) {
+    JpgRequest inputs;
     inputs.folder = files.folder();
-    inputs.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
-    for (const std::string& name : inputs.names) {
+    inputs.selectedNames = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (const std::string& name : inputs.selectedNames) {
         files.write(name, "photo " + name);
     }
-    inputs.selectAll();
-    inputs.before = std::string(1, 'n');
-    inputs.keep = keep;
+    inputs.parts.textBefore = std::string(1, 'n');
+    inputs.keepOldFiles = keep;
     return inputs;
 }
 
@@ -80,7 +79,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         SCOPED_TRACE(std::string(c.keep ? "keep ticked" : "keep not ticked") +
                      ", cancelled in change " + std::to_string(c.cancelAt));
         MemoryFileOperations files;
-        const ListInputs inputs = fourPhotos(files, c.keep);
+        const JpgRequest inputs = fourPhotos(files, c.keep);
         const Contents before = files.contents();
         const Outcome outcome = runCancelled(inputs, files, c.cancelAt);
 
@@ -88,7 +87,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         const int done = c.cancelAt + 1;
         Contents expected = before;
         for (int i = 0; i < done; ++i) {
-            const std::string& old = inputs.names[static_cast<std::size_t>(i)];
+            const std::string& old = inputs.selectedNames[static_cast<std::size_t>(i)];
             std::string renamed = std::to_string(i + 1);
             renamed.insert(0, 1, 'n');
             renamed += ".jpg";
@@ -111,13 +110,12 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
 // has a new name.
 TEST(CancelledPass, PutsACycleBackWhole) {
     MemoryFileOperations files;
-    ListInputs inputs;
+    JpgRequest inputs;
     inputs.folder = files.folder();
     files.write("2.jpg", "the first photo");
     files.write("1.jpg", "the second photo");
-    inputs.names = {"2.jpg", "1.jpg"};
-    inputs.selectAll();
-    inputs.keep = false;
+    inputs.selectedNames = {"2.jpg", "1.jpg"};
+    inputs.keepOldFiles = false;
     const Contents before = files.contents();
 
     const Outcome outcome = runCancelled(inputs, files, 0);
@@ -131,7 +129,7 @@ TEST(CancelledPass, PutsACycleBackWhole) {
 // A cancel that comes once the last file is done changes nothing: the pass has finished.
 TEST(CancelledPass, AfterTheLastFileFinishes) {
     MemoryFileOperations files;
-    const ListInputs inputs = fourPhotos(files, true);
+    const JpgRequest inputs = fourPhotos(files, true);
     const Outcome outcome = runCancelled(inputs, files, 3);
     EXPECT_EQ(outcome.shown, std::vector<Shown>{testing_support::kFinished});
     EXPECT_EQ(outcome.filesDone, 4);
@@ -145,17 +143,16 @@ TEST(PassProgressWeight, EndsWholeAndGrowsFileByFile) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "keep ticked" : "keep not ticked");
         MemoryFileOperations files;
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = files.folder();
         // Keep not ticked, 2.jpg and 1.jpg swap names and big.jpg goes to 3.jpg; keep ticked, the
         // three are copied to 5.jpg onwards.
         files.write("2.jpg", "first");
         files.write("1.jpg", "second");
         files.write("big.jpg", std::string(1000, 'b'));
-        inputs.names = {"2.jpg", "1.jpg", "big.jpg"};
-        inputs.selectAll();
-        inputs.keep = keep;
-        inputs.start = keep ? "5" : "1";
+        inputs.selectedNames = {"2.jpg", "1.jpg", "big.jpg"};
+        inputs.keepOldFiles = keep;
+        inputs.startText = keep ? "5" : "1";
         engine::PassProgress progress;
         std::vector<double> seen;
         files.beforeChange = [&](int) { seen.push_back(progress.fractionDone()); };

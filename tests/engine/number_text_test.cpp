@@ -122,15 +122,9 @@ TEST(TextWidth, CountsCharactersNotBytes) {
     EXPECT_EQ(textWidth("𝟘1"), 2);
 }
 
-TEST(Names, AreJoinedToTheFolderBaseWithNothingAddedOrRemoved) {
-    const engine::NameParts pic{"pic", "", "jpg"};
-    EXPECT_EQ(engine::folderBase("/"), "");
-    EXPECT_EQ(engine::folderBase("/home/photos"), "/home/photos");
-    EXPECT_EQ(engine::sourcePath("/", "a.jpg"), "/a.jpg");
-    EXPECT_EQ(engine::sourcePath("/home/photos", "a.jpg"), "/home/photos/a.jpg");
-    EXPECT_EQ(engine::targetPath("/", pic, "001"), "/pic001.jpg");
-    EXPECT_EQ(engine::targetPath("/home/photos", pic, "001"), "/home/photos/pic001.jpg");
-    EXPECT_EQ(engine::targetPath("/p", {"", "", "jpg"}, "7"), "/p/7.jpg");
+TEST(TargetFileName, JoinsThePartsWithNothingAddedOrRemoved) {
+    EXPECT_EQ(engine::targetFileName({"pic", "", "jpg"}, "001"), "pic001.jpg");
+    EXPECT_EQ(engine::targetFileName({"", "", "jpg"}, "7"), "7.jpg");
     EXPECT_EQ(engine::targetFileName({" a ", "_b.", " JPG "}, "01"), " a 01_b.. JPG ");
 }
 

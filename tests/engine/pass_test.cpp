@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,23 +14,25 @@
 #include "engine/messages.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
-#include "memory_file_operations.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/memory_file_operations.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using engine::MessageStyle;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kDeviceUnavailable;
 using testing_support::kFailed;
 using testing_support::kFinished;
 using testing_support::kFolderMark;
 using testing_support::kLinkMark;
-using testing_support::ListInputs;
 using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
+using testing_support::PassRun;
 using testing_support::Shown;
 using testing_support::TempFolder;
 using Changes = std::vector<std::string>;
@@ -38,29 +41,35 @@ const std::string kTemporary = engine::kTemporaryPrefix;
 
 class PassTest : public testing::Test {
 protected:
-    // Files a.jpg to e.jpg holding "A" to "E", listed in that order.
+    // Files a.jpg to e.jpg holding "A" to "E", listed in that order, none selected.
     void SetUp() override {
         inputs.folder = files.folder();
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
             files.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
-            inputs.names.push_back(name);
+            listed.push_back(name);
         }
-        inputs.select({});
+    }
+    // Selects exactly the listed files at `indexes`.
+    void select(std::initializer_list<int> indexes) {
+        inputs.selectedNames.clear();
+        for (int index : indexes) {
+            inputs.selectedNames.push_back(listed.at(static_cast<std::size_t>(index)));
+        }
     }
     void run() {
         engine::runPass(inputs, files, messages, [this] { ++refreshes; });
     }
     // Lists exactly `contents` in the folder, in the order given, all selected.
     void listOnly(const std::vector<std::pair<std::string, std::string>>& contents) {
-        for (const std::string& name : inputs.names) {
+        for (const std::string& name : listed) {
             files.remove(name);
         }
-        inputs.names.clear();
+        listed.clear();
         for (const auto& [name, bytes] : contents) {
             files.write(name, bytes);
-            inputs.names.push_back(name);
+            listed.push_back(name);
         }
-        inputs.selectAll();
+        inputs.selectedNames = listed;
     }
     void expectFailedBeforeAnything() {
         EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
@@ -69,16 +78,17 @@ protected:
     }
 
     MemoryFileOperations files;
-    ListInputs inputs;
+    std::vector<std::string> listed;
+    JpgRequest inputs;
     MessageLog messages;
     int refreshes = 0;
 };
 
 TEST_F(PassTest, TypicalRequestMovesTheSelectedFilesToNumberedNames) {
     listOnly({{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}});
-    inputs.before = "pic";
-    inputs.start = "001";
-    inputs.keep = false;
+    inputs.parts.textBefore = "pic";
+    inputs.startText = "001";
+    inputs.keepOldFiles = false;
 
     run();
 
@@ -91,7 +101,7 @@ TEST_F(PassTest, TypicalRequestMovesTheSelectedFilesToNumberedNames) {
 }
 
 TEST_F(PassTest, KeepTickedCopiesAndUnselectedFilesUseNoNumber) {
-    inputs.select({0, 2, 4});
+    select({0, 2, 4});
 
     run();
 
@@ -131,15 +141,14 @@ TEST_F(PassTest, NameBoxesAreJoinedAsTyped) {
         MemoryFileOperations local;
         local.write("x", "X");
         local.write("y", "Y");
-        ListInputs in;
+        JpgRequest in;
         in.folder = local.folder();
-        in.names = {"x", "y"};
-        in.selectAll();
-        in.before = c.before;
-        in.start = c.start;
-        in.after = c.after;
-        in.ext = c.ext;
-        in.keep = false;
+        in.selectedNames = {"x", "y"};
+        in.parts.textBefore = c.before;
+        in.startText = c.start;
+        in.parts.textAfter = c.after;
+        in.parts.extension = c.ext;
+        in.keepOldFiles = false;
         MessageLog log;
         engine::runPass(in, local, log, [] {});
         EXPECT_EQ(local.contents(), (Contents{{c.first, "X"}, {c.second, "Y"}}));
@@ -164,13 +173,13 @@ TEST_F(PassTest, MissingInputIsReportedInOrderAndTouchesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         if (c.anySelected) {
-            inputs.select({1});
+            select({1});
         } else {
-            inputs.select({});
+            select({});
         }
-        inputs.start = c.start;
-        inputs.ext = c.ext;
-        inputs.keep = false;
+        inputs.startText = c.start;
+        inputs.parts.extension = c.ext;
+        inputs.keepOldFiles = false;
         messages.shown.clear();
         run();
         EXPECT_EQ(messages.shown, (std::vector<Shown>{{c.message, engine::messages::kErrorTitle,
@@ -182,9 +191,9 @@ TEST_F(PassTest, MissingInputIsReportedInOrderAndTouchesNothing) {
 }
 
 TEST_F(PassTest, StartValueOutOfRangeFailsBeforeAnyFileIsTouched) {
-    inputs.select({0, 1});
-    inputs.start = "40000";
-    inputs.keep = false;
+    select({0, 1});
+    inputs.startText = "40000";
+    inputs.keepOldFiles = false;
     run();
     expectFailedBeforeAnything();
 }
@@ -193,28 +202,18 @@ TEST_F(PassTest, StartValueOutOfRangeFailsBeforeAnyFileIsTouched) {
 // on its own in-memory folder.
 struct Listed {
     MemoryFileOperations files;
-    ListInputs inputs;
-    MessageLog log;
-    int refreshes = 0;
+    JpgRequest inputs;
+    PassRun result;
 
     explicit Listed(const std::vector<std::pair<std::string, std::string>>& listed) {
         inputs.folder = files.folder();
         for (const auto& [name, bytes] : listed) {
             files.write(name, bytes);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
-        inputs.selectAll();
-        inputs.keep = false;
+        inputs.keepOldFiles = false;
     }
-    void run() {
-        engine::runPass(inputs, files, log, [this] { ++refreshes; });
-    }
-    bool finished() const { return log.shown == std::vector<Shown>{kFinished} && refreshes == 1; }
-    /// The general failure message, the file list refreshed first once a file was touched.
-    bool failed() const {
-        return log.shown == std::vector<Shown>{kFailed} &&
-               refreshes == (files.changes().empty() ? 0 : 1);
-    }
+    void run() { result = testing_support::runPass(inputs, files); }
 };
 
 // Every new name is worked out and checked before the first file is touched.
@@ -244,8 +243,8 @@ TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Listed pass(c.listed);
-        pass.inputs.keep = c.keep;
-        pass.inputs.start = c.start;
+        pass.inputs.keepOldFiles = c.keep;
+        pass.inputs.startText = c.start;
         for (const auto& [name, what] : c.others) {
             if (what == kFolderMark) {
                 pass.files.makeFolder(name);
@@ -259,7 +258,7 @@ TEST(PassPlan, ATakenNameFailsBeforeAnyFileIsTouched) {
         pass.run();
         EXPECT_EQ(pass.files.changes(), Changes{});
         EXPECT_EQ(pass.files.contents(), before);
-        EXPECT_TRUE(pass.failed());
+        EXPECT_TRUE(pass.result.failed());
     }
 }
 
@@ -268,10 +267,10 @@ TEST(PassPlan, ANewNameThatCannotBeMadeFailsBeforeAnyFileIsTouched) {
                                       std::string(300, 'n'), std::string("nul\0x", 5)}) {
         SCOPED_TRACE(before.size());
         Listed pass({{"a.jpg", "A"}, {"b.jpg", "B"}});
-        pass.inputs.before = before;
+        pass.inputs.parts.textBefore = before;
         pass.run();
         EXPECT_EQ(pass.files.changes(), Changes{});
-        EXPECT_TRUE(pass.failed());
+        EXPECT_TRUE(pass.result.failed());
     }
 }
 
@@ -353,19 +352,19 @@ TEST(PassPlan, RenamesAreOrderedSoThatEveryNameIsFreeWhenUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Listed pass(c.listed);
-        pass.inputs.start = c.start;
-        pass.inputs.keep = c.keep;
+        pass.inputs.startText = c.start;
+        pass.inputs.keepOldFiles = c.keep;
         pass.run();
         EXPECT_EQ(pass.files.changes(), c.changes);
         EXPECT_EQ(pass.files.contents(), c.after);
-        EXPECT_TRUE(c.finishes ? pass.finished() : pass.failed());
+        EXPECT_TRUE(c.finishes ? pass.result.finished() : pass.result.failed());
     }
 }
 
 TEST(PassPlan, ATemporaryNameAlreadyTakenIsPassedOver) {
     Listed pass({{"10.jpg", "ten"}, {"9.jpg", "nine"}});
     pass.files.write(kTemporary + "10.jpg", "someone's");
-    pass.inputs.start = "9";
+    pass.inputs.startText = "9";
     pass.run();
     const std::string second =
         std::string(kTemporary).insert(kTemporary.size() - 1, "2") + "10.jpg";
@@ -374,7 +373,7 @@ TEST(PassPlan, ATemporaryNameAlreadyTakenIsPassedOver) {
     EXPECT_EQ(
         pass.files.contents(),
         (Contents{{"9.jpg", "ten"}, {"10.jpg", "nine"}, {kTemporary + "10.jpg", "someone's"}}));
-    EXPECT_TRUE(pass.finished());
+    EXPECT_TRUE(pass.result.finished());
 }
 
 // A failure at any change of a renumbering leaves every file whole under its old or its new
@@ -394,22 +393,22 @@ TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
     };
     for (const Case& c : cases) {
         Listed whole(c.listed);
-        whole.inputs.start = c.start;
+        whole.inputs.startText = c.start;
         whole.run();
-        ASSERT_TRUE(whole.finished());
+        ASSERT_TRUE(whole.result.finished());
         const int changes = static_cast<int>(whole.files.changes().size());
         for (int failing = 0; failing < changes; ++failing) {
             SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(failing) + " fails");
             for (const int error : {engine::kDeviceUnavailable, engine::kDiskFull}) {
                 Listed pass(c.listed);
-                pass.inputs.start = c.start;
+                pass.inputs.startText = c.start;
                 pass.files.failChange(failing, error);
                 pass.run();
-                EXPECT_EQ(pass.log.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
-                                                                 ? kDeviceUnavailable
-                                                                 : kFailed});
+                EXPECT_EQ(pass.result.shown, std::vector<Shown>{error == engine::kDeviceUnavailable
+                                                                    ? kDeviceUnavailable
+                                                                    : kFailed});
                 // The list shows the folder as the pass left it.
-                EXPECT_EQ(pass.refreshes, 1);
+                EXPECT_EQ(pass.result.refreshes, 1);
                 // Each file's bytes once, under its old name or the one the whole pass gave it.
                 const Contents after = pass.files.contents();
                 const Contents done = whole.files.contents();
@@ -435,7 +434,7 @@ TEST(PassFailure, AtEveryChangeNothingIsLostAndNoTemporaryIsLeft) {
 TEST(PassFailure, ACycleThatFailsGoesBackInReverse) {
     const std::string park = kTemporary + "10.jpg";
     Listed pass({{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}});
-    pass.inputs.start = "9";
+    pass.inputs.startText = "9";
     pass.files.failChange(2, engine::kDiskFull);  // the second move after the park
     pass.run();
     EXPECT_EQ(pass.files.changes(),
@@ -443,14 +442,14 @@ TEST(PassFailure, ACycleThatFailsGoesBackInReverse) {
                        "move 10.jpg 11.jpg", "move " + park + " 10.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // Another program may take a name between the plan and its use: the no-replace move refuses it,
 // and the pass stops there like any failure.
 TEST(PassFailure, ANameTakenAfterThePlanStopsThePassThere) {
     Listed pass({{"0.jpg", "a"}, {"1.jpg", "b"}, {"x.jpg", "x"}});
-    pass.inputs.start = "1";
+    pass.inputs.startText = "1";
     pass.files.beforeChange = [&pass](int change) {
         if (change == 2) {
             pass.files.write("3.jpg", "someone's");
@@ -461,7 +460,7 @@ TEST(PassFailure, ANameTakenAfterThePlanStopsThePassThere) {
               (Changes{"move 1.jpg 2.jpg", "move 0.jpg 1.jpg", "move x.jpg 3.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"1.jpg", "a"}, {"2.jpg", "b"}, {"3.jpg", "someone's"}, {"x.jpg", "x"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // A read-only old file takes the literal order: its copy is made, its delete refuses, and the
@@ -469,13 +468,12 @@ TEST(PassFailure, ANameTakenAfterThePlanStopsThePassThere) {
 TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
     Listed pass({{"a.jpg", "A"}, {"c.jpg", "C"}});
     pass.files.writeReadOnly("b.jpg", "B");
-    pass.inputs.names = {"a.jpg", "b.jpg", "c.jpg"};
-    pass.inputs.selectAll();
+    pass.inputs.selectedNames = {"a.jpg", "b.jpg", "c.jpg"};
     pass.run();
     EXPECT_EQ(pass.files.changes(), (Changes{"move a.jpg 1.jpg", "move b.jpg 2.jpg"}));
     EXPECT_EQ(pass.files.contents(),
               (Contents{{"1.jpg", "A"}, {"2.jpg", "B"}, {"b.jpg", "B"}, {"c.jpg", "C"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 // The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
@@ -484,16 +482,15 @@ TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
 TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName) {
     Listed pass({{"9.jpg", "nine"}, {"x.jpg", "x"}});
     pass.files.writeReadOnly("10.jpg", "ten");
-    pass.inputs.names = {"10.jpg", "9.jpg"};
-    pass.inputs.selectAll();
-    pass.inputs.start = "9";
+    pass.inputs.selectedNames = {"10.jpg", "9.jpg"};
+    pass.inputs.startText = "9";
     pass.run();
     EXPECT_EQ(pass.files.changes(), Changes{"move 10.jpg " + kTemporary + "10.jpg"});
     EXPECT_EQ(
         pass.files.contents(),
         (Contents{
             {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
-    EXPECT_TRUE(pass.failed());
+    EXPECT_TRUE(pass.result.failed());
 }
 
 TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
@@ -510,82 +507,59 @@ TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.errorNumber);
             Listed pass({{"x", "X"}, {"y", "Y"}});
-            pass.inputs.keep = keep;
+            pass.inputs.keepOldFiles = keep;
             pass.files.failChange(1, c.errorNumber);
             pass.run();
             EXPECT_EQ(pass.files.contents(),
                       keep ? (Contents{{"1.jpg", "X"}, {"x", "X"}, {"y", "Y"}})
                            : (Contents{{"1.jpg", "X"}, {"y", "Y"}}));
-            EXPECT_EQ(pass.log.shown, std::vector<Shown>{c.message});
-            EXPECT_EQ(pass.refreshes, 1);
+            EXPECT_EQ(pass.result.shown, std::vector<Shown>{c.message});
+            // The list shows the folder as the pass left it.
+            EXPECT_EQ(pass.result.refreshes, 1);
         }
     }
 }
 
-// An input that cannot be read, or a refresh that throws, is a failure of the pass like any
+// Controls that cannot be read, or a refresh that throws, are a failure of the pass like any
 // other: it is reported and never escapes.
-struct ThrowingInputs : ListInputs {
-    bool throwPlatform = false;
-    std::string textBefore() const override {
-        if (throwPlatform) {
-            throw engine::PlatformError(engine::kDeviceUnavailable, "gone");
-        }
-        throw std::bad_alloc();
-    }
-};
-
 TEST_F(PassTest, AnyFailureIsReportedAndNeverEscapes) {
-    ThrowingInputs in;
-    in.folder = files.folder();
-    in.names = inputs.names;
-    in.select({0});
-    EXPECT_NO_THROW(engine::runPass(in, files, messages, [] {}));
-    in.throwPlatform = true;
-    EXPECT_NO_THROW(engine::runPass(in, files, messages, [] {}));
+    EXPECT_NO_THROW(engine::runPass([]() -> engine::PassRequest { throw std::bad_alloc(); }, files,
+                                    messages, [] {}));
+    EXPECT_NO_THROW(engine::runPass(
+        []() -> engine::PassRequest {
+            throw engine::PlatformError(engine::kDeviceUnavailable, "gone");
+        },
+        files, messages, [] {}));
     EXPECT_EQ(messages.shown, (std::vector<Shown>{kFailed, kDeviceUnavailable}));
     EXPECT_EQ(files.changes(), Changes{});
 
     messages.shown.clear();
-    inputs.select({0});
+    select({0});
     EXPECT_NO_THROW(
         engine::runPass(inputs, files, messages, [] { throw std::runtime_error("refresh"); }));
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
 }
 
-// The window takes no input while a pass runs, so the pass reads each input once, up front.
-struct CountingInputs : ListInputs {
-    mutable int reads = 0;
-    std::string startText() const override {
-        ++reads;
-        return ListInputs::startText();
-    }
-    std::string textBefore() const override {
-        ++reads;
-        return ListInputs::textBefore();
-    }
-    std::string folderPath() const override {
-        ++reads;
-        return ListInputs::folderPath();
-    }
-};
-
-TEST_F(PassTest, EachInputIsReadOnce) {
-    CountingInputs in;
-    in.folder = files.folder();
-    in.names = inputs.names;
-    in.selectAll();
-    engine::runPass(in, files, messages, [] {});
+// The window takes no input while a pass runs, so the pass reads the controls once, up front.
+TEST_F(PassTest, TheRequestIsReadOnce) {
+    select({0, 1, 2});
+    int reads = 0;
+    engine::runPass(
+        [&] {
+            ++reads;
+            return engine::PassRequest(inputs);
+        },
+        files, messages, [] {});
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
-    EXPECT_EQ(in.reads, 3);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(PassTest, NameThatIsNotUtf8IsRenamedByteForByte) {
     const std::string odd = "caf\xe9\xff.jpg";
     files.write(odd, "latin-1");
-    inputs.names = {odd};
-    inputs.select({0});
-    inputs.before = "pic";
-    inputs.keep = false;
+    inputs.selectedNames = {odd};
+    inputs.parts.textBefore = "pic";
+    inputs.keepOldFiles = false;
     run();
     EXPECT_EQ(messages.shown, std::vector<Shown>{kFinished});
     EXPECT_EQ(files.changes(), Changes{"move " + odd + " pic1.jpg"});
@@ -594,14 +568,13 @@ TEST_F(PassTest, NameThatIsNotUtf8IsRenamedByteForByte) {
 // On a real folder: the platform's own refusal to delete a read-only file reaches the pass.
 TEST(PassOnARealFolder, ReadOnlyOldFileIsCopiedButNotDeleted) {
     TempFolder folder;
-    ListInputs inputs;
+    JpgRequest inputs;
     inputs.folder = folder.path();
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         folder.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
-        inputs.names.push_back(name);
+        inputs.selectedNames.push_back(name);
     }
-    inputs.selectAll();
-    inputs.keep = false;
+    inputs.keepOldFiles = false;
     ASSERT_EQ(::chmod(folder.pathOf("b.jpg").c_str(), 0444), 0);
     platform::PosixFileOperations files;
     MessageLog messages;

@@ -22,7 +22,7 @@
 
 #include "browser/file_list.h"
 #include "windows/form1.h"
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "act_during_copy.h"
-#include "child_process.h"
-#include "file_systems.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/copy_observer.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/act_during_copy.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_systems.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ using faults::Moment;
 using testing_support::ChildChecks;
 using testing_support::Contents;
 using testing_support::FileSystem;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::MountedFileSystem;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
@@ -50,7 +50,7 @@ struct Scene {
     /// into its new name, created exclusively.
     bool writesIntoTheNewName;
     ChildChecks& checks;
-    ListInputs inputs;
+    JpgRequest inputs;
     Contents before;
 
     Scene(const TempFolder& at, FileSystem kind, const MountedFileSystem& mounted, int number,
@@ -68,9 +68,8 @@ struct Scene {
             const std::string name = "f" + std::to_string(i);
             before[name] = patternBytes(5000 + i).substr(i);
             testing_support::writeFile(pathOf(name), before[name]);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
-        inputs.selectAll();
     }
 
     std::string pathOf(const std::string& name) const { return inputs.folder + "/" + name; }
@@ -81,36 +80,36 @@ struct Scene {
 
     // What the folder holds once the pass has done the first `done` files.
     Contents afterFirst(size_t done) const {
-        return faults::contentsAfterFirst(before, inputs.names, done, inputs.keep);
+        return faults::contentsAfterFirst(before, inputs.selectedNames, done, inputs.keepOldFiles);
     }
 
-    faults::PassRun run(platform::CopyObserver* observer = nullptr) {
+    testing_support::PassRun run(platform::CopyObserver* observer = nullptr) {
         platform::PosixFileOperations files;
         files.setObserver(observer);
-        return faults::runPass(inputs, files);
+        return testing_support::runPass(inputs, files);
     }
 };
 
 using Case = void (*)(Scene&);
 
 void typical(Scene& scene, bool keep) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     scene.checks.expect(scene.run().finished(), "the pass to finish");
     scene.expectContents({scene.afterFirst(3)}, "every file numbered");
 }
 
 // A name that is taken stops the pass; whatever it did, nothing is lost or replaced.
 void takenName(Scene& scene) {
-    scene.inputs.keep = false;
+    scene.inputs.keepOldFiles = false;
     testing_support::writeFile(scene.pathOf("2.jpg"), "another file's");
     Contents before = scene.before;
     before["2.jpg"] = "another file's";
-    const faults::PassRun run = scene.run();
+    const testing_support::PassRun run = scene.run();
     scene.checks.expect(run.failed(), "the general failure message");
     const Contents after = scene.contents();
     scene.checks.expect(after.at("2.jpg") == "another file's", "the taken name untouched");
     for (const std::string& problem : faults::wholenessProblems(
-             before, faults::numberedRenames(scene.inputs.names, 1, "", "jpg"), after)) {
+             before, faults::numberedRenames(scene.inputs.selectedNames, 1, "", "jpg"), after)) {
         scene.checks.expect(false, problem.c_str());
     }
 }
@@ -119,11 +118,11 @@ void takenName(Scene& scene) {
 // name, which the pass finds taken in the folder it keeps open before it touches any file; on
 // the others it is another name.
 void takenInAnotherCase(Scene& scene) {
-    scene.inputs.keep = false;
+    scene.inputs.keepOldFiles = false;
     testing_support::writeFile(scene.pathOf("2.JPG"), "another file's");
     struct stat probe;
     const bool ignoresCase = ::stat(scene.pathOf("F0").c_str(), &probe) == 0;
-    const faults::PassRun run = scene.run();
+    const testing_support::PassRun run = scene.run();
     // The pass finds every taken name before it touches a file.
     Contents expected = scene.afterFirst(ignoresCase ? 0 : 3);
     expected["2.JPG"] = "another file's";
@@ -139,7 +138,7 @@ void takenInAnotherCase(Scene& scene) {
 // or once its copy is made and before it is deleted. The new version is never deleted in its
 // place; the copy is of the old version, or not made at all.
 void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     if (readOnly) {
         // A read-only old file takes the copy, flush and delete on every file system.
         ::chmod(scene.pathOf("f1").c_str(), 0444);
@@ -148,7 +147,7 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
     ActDuringCopy editor(
         "f1", [&] { testing_support::saveNewVersion(scene.pathOf("f1"), newVersion); }, moment);
 
-    const faults::PassRun run = scene.run(&editor);
+    const testing_support::PassRun run = scene.run(&editor);
 
     const Contents after = scene.contents();
     if (!editor.acted()) {
@@ -178,11 +177,11 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
 
 // A log being appended to while it is copied: its copy is not made, and the pass says so.
 void grownDuringCopy(Scene& scene, bool keep) {
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     ActDuringCopy logger("f1",
                          [&] { testing_support::writeFile(scene.pathOf("f1"), "more", true); });
 
-    const faults::PassRun run = scene.run(&logger);
+    const testing_support::PassRun run = scene.run(&logger);
 
     if (!logger.acted()) {
         scene.checks.expect(!keep && run.finished(), "the pass to finish by renaming");
@@ -208,7 +207,7 @@ void nameTakenDuringCopy(Scene& scene) {
         }
     });
 
-    const faults::PassRun run = scene.run(&other);
+    const testing_support::PassRun run = scene.run(&other);
 
     scene.checks.expect(other.acted(), "the copy to be met");
     // Where a name can be given only by a plain rename, which replaces, the check that the name
@@ -232,7 +231,7 @@ void staleSize(Scene& scene, bool keep) {
     if (scene.backing.empty()) {
         return;
     }
-    scene.inputs.keep = keep;
+    scene.inputs.keepOldFiles = keep;
     struct stat cached;
     ::stat(scene.pathOf("f1").c_str(), &cached);  // the mount now caches the size
     testing_support::writeFile(scene.backing + "/f1", "appended elsewhere", true);
@@ -320,10 +319,10 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                 }
                 ChildChecks checks;
                 Scene scene(mountPoint, FileSystem::kBindfs, *mounted, 0, checks);
-                scene.inputs.keep = keep;
+                scene.inputs.keepOldFiles = keep;
                 ActDuringCopy crash("f1", [&] { mounted->killDaemon(); });
 
-                const faults::PassRun run = scene.run(&crash);
+                const testing_support::PassRun run = scene.run(&crash);
 
                 checks.expect(crash.acted(), "the copy to be met");
                 checks.expect(run.shown ==

@@ -9,17 +9,17 @@
 #include <set>
 #include <string>
 
-#include "modes.h"
-#include "pass_fixture.h"
-#include "pass_runner_process.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/pass_runner_process.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -49,7 +49,7 @@ struct PassFolder {
     PassFolder(Mode mode, int files) : before(makeFiles(folder, files)) {
         inputs.folder = folder.path();
         for (const auto& [name, bytes] : before) {
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
         faults::prepare(mode, inputs, links.path());
     }
@@ -57,13 +57,14 @@ struct PassFolder {
     TempFolder folder;
     TempFolder links;
     const Contents before;
-    ListInputs inputs;
+    JpgRequest inputs;
 };
 
 // How many calls of the file operations the whole pass makes over such a folder.
 long callsOfWholePass(Mode mode, int files) {
     PassFolder whole(mode, files);
-    return faults::PassRunnerProcess(whole.folder.path(), whole.inputs.keep, "count").readCalls();
+    return faults::PassRunnerProcess(whole.folder.path(), whole.inputs.keepOldFiles, "count")
+        .readCalls();
 }
 
 void killAtManyPoints(Mode mode, int files) {
@@ -74,7 +75,7 @@ void killAtManyPoints(Mode mode, int files) {
     for (int point = 0; point < kKillPoints; ++point) {
         PassFolder pass(mode, files);
         const long call = faults::killPoint(calls, point, kKillPoints);
-        faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keep,
+        faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keepOldFiles,
                                          std::to_string(call));
         int done = 0;
         const std::string line = runner.readToStop(done);
@@ -85,7 +86,7 @@ void killAtManyPoints(Mode mode, int files) {
         interrupted += runner.kill() ? 1 : 0;
 
         for (const std::string& problem : faults::wholenessProblems(
-                 pass.before, faults::numberedRenames(pass.inputs.names, 1, "n", "dat"),
+                 pass.before, faults::numberedRenames(pass.inputs.selectedNames, 1, "n", "dat"),
                  pass.folder.contents())) {
             ADD_FAILURE() << problem;
         }

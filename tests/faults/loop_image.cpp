@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loop_image.h"
+#include "tests/faults/loop_image.h"
 
-#include "system_program.h"
+#include "tests/support/system_program.h"
 
 namespace faults {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pass_fixture.h"
+#include "tests/support/pass_fixture.h"
 
 namespace faults {
 
@@ -27,6 +27,6 @@ inline const char* nameOf(Mode mode) {
 
 /// Sets the keep option for `mode`; for kMoveLinked gives every listed file a second hard link
 /// in `links`, a folder of the same file system outside the pass's folder.
-void prepare(Mode mode, testing_support::ListInputs& inputs, const std::string& links);
+void prepare(Mode mode, testing_support::JpgRequest& inputs, const std::string& links);
 
 }  // namespace faults

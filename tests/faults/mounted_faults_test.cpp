@@ -11,16 +11,16 @@
 
 #include <string>
 
-#include "child_process.h"
-#include "loop_image.h"
-#include "modes.h"
-#include "numbered.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/loop_image.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ using faults::Mode;
 using testing_support::ChildChecks;
 using testing_support::Contents;
 using testing_support::inPrivateMountNamespace;
+using testing_support::JpgRequest;
 using testing_support::kCannotSetUp;
-using testing_support::ListInputs;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -43,7 +43,7 @@ constexpr char kNeedsLoop[] =
 struct MountedFolder {
     const TempFolder& root;
     Mode mode;
-    ListInputs inputs;
+    JpgRequest inputs;
     Contents before;
 
     MountedFolder(const TempFolder& at, Mode m,
@@ -54,23 +54,22 @@ struct MountedFolder {
         inputs.folder = root.pathOf("work");
         for (const auto& [name, bytes] : files) {
             root.write("work/" + name, bytes);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
             before[name] = bytes;
         }
-        inputs.selectAll();
         faults::prepare(mode, inputs, root.pathOf("links"));
     }
 
     // What the folder holds when the pass has done its first `done` files and touched no other.
     Contents afterFirst(size_t done) const {
-        return faults::contentsAfterFirst(before, inputs.names, done, mode == Mode::kKeep);
+        return faults::contentsAfterFirst(before, inputs.selectedNames, done, mode == Mode::kKeep);
     }
 
     // Checks the folder is whole and the pass stopped right after a file it finished.
     size_t checkStopped(ChildChecks& checks) const {
         const Contents after = root.contents("work");
         for (const std::string& problem : faults::wholenessProblems(
-                 before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
+                 before, faults::numberedRenames(inputs.selectedNames, 1, "", "jpg"), after)) {
             checks.expect(false, problem.c_str());
         }
         size_t done = 0;
@@ -106,7 +105,8 @@ TEST(MountedFaults, AFullFileSystemStopsThePassAtTheFileThatDoesNotFit) {
                 const MountedFolder mounted(root, mode, filesOf(5, 300 * 1024));
                 platform::PosixFileOperations files;
 
-                const faults::PassRun run = faults::runPass(mounted.inputs, files);
+                const testing_support::PassRun run =
+                    testing_support::runPass(mounted.inputs, files);
 
                 const size_t done = mounted.checkStopped(checks);
                 if (mode == Mode::kMove) {
@@ -139,7 +139,7 @@ TEST(MountedFaults, AReadOnlyFileSystemStopsThePassBeforeAnyChange) {
                 checks.setCase(faults::nameOf(mode));
                 platform::PosixFileOperations files;
 
-                checks.expect(faults::runPass(mounted.inputs, files).failed(),
+                checks.expect(testing_support::runPass(mounted.inputs, files).failed(),
                               "the general failure message");
 
                 checks.expect(mounted.checkStopped(checks) == 0, "no file done");
@@ -183,7 +183,8 @@ TEST(MountedFaults, AnOldFileThatRefusesDeletionIsCopiedAndKept) {
                                   "the attribute to be set");
                     platform::PosixFileOperations files;
 
-                    const faults::PassRun run = faults::runPass(mounted.inputs, files);
+                    const testing_support::PassRun run =
+                        testing_support::runPass(mounted.inputs, files);
 
                     Contents expected = mounted.afterFirst(mode == Mode::kKeep ? 3 : 2);
                     if (mode == Mode::kKeep) {

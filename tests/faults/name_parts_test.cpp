@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::printable;
-using faults::runPass;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kFolderMark;
-using testing_support::ListInputs;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 constexpr size_t kNameMax = 255;       // every file system the program meets, tmpfs and ext4 alike
@@ -72,18 +72,17 @@ TEST(NameParts, ANewNameIsOneEntryOfTheFolderOrNothing) {
             root.makeFolder("work");
             root.makeFolder("work/sub");
             root.write("work/a.jpg", "A");
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = root.pathOf("work");
-            inputs.names = {"a.jpg"};
-            inputs.selectAll();
-            inputs.before = c.before;
-            inputs.after = c.after;
-            inputs.ext = c.ext;
-            inputs.keep = keep;
+            inputs.selectedNames = {"a.jpg"};
+            inputs.parts.textBefore = c.before;
+            inputs.parts.textAfter = c.after;
+            inputs.parts.extension = c.ext;
+            inputs.keepOldFiles = keep;
             const std::string& newName = c.newName;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             Contents expected{{"sub", kFolderMark}};
             if (newName.empty() || keep) {
@@ -122,15 +121,14 @@ TEST(NameParts, TheTwoFormsOfAnAccentAreTwoNames) {
             folder.write(nfdTaken, "old");
             folder.write(kNfd + ".jpg", "D");
             folder.write(kNfc + ".jpg", "C");
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
-            inputs.names = {kNfc + ".jpg", kNfd + ".jpg"};
-            inputs.selectAll();
-            inputs.before = c.before;
-            inputs.keep = keep;
+            inputs.selectedNames = {kNfc + ".jpg", kNfd + ".jpg"};
+            inputs.parts.textBefore = c.before;
+            inputs.keepOldFiles = keep;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             Contents expected{{nfdTaken, "old"}};
             if (keep) {

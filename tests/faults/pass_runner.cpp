@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/pass.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
 
 namespace {
 
@@ -185,15 +185,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    testing_support::ListInputs inputs;
+    testing_support::JpgRequest inputs;
     inputs.folder = argv[1];
-    inputs.names = filesOf(inputs.folder);
-    inputs.selectAll();
-    inputs.before = "n";
-    inputs.ext = "dat";
-    inputs.keep = std::strcmp(argv[2], "keep") == 0;
+    inputs.selectedNames = filesOf(inputs.folder);
+    inputs.parts.textBefore = "n";
+    inputs.parts.extension = "dat";
+    inputs.keepOldFiles = std::strcmp(argv[2], "keep") == 0;
     if (argc == 5) {
-        inputs.start = argv[4];
+        inputs.startText = argv[4];
     }
     Reporting files;
     testing_support::MessageLog log;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pass_runner_process.h"
+#include "tests/faults/pass_runner_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -11,25 +11,25 @@
 
 #include <string>
 
-#include "child_process.h"
-#include "loop_image.h"
-#include "modes.h"
-#include "numbered.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "system_program.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/loop_image.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/system_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
 using testing_support::ChildChecks;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kCannotSetUp;
-using testing_support::ListInputs;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -41,7 +41,7 @@ struct FileSystem {
 };
 
 // Makes `kFiles` files in root/work, durable before the pass begins.
-Contents makeDurableFiles(const TempFolder& root, ListInputs& inputs, Mode mode) {
+Contents makeDurableFiles(const TempFolder& root, JpgRequest& inputs, Mode mode) {
     root.makeFolder("work");
     root.makeFolder("links");
     inputs.folder = root.pathOf("work");
@@ -51,9 +51,8 @@ Contents makeDurableFiles(const TempFolder& root, ListInputs& inputs, Mode mode)
         const size_t size = 4096 * static_cast<size_t>(1 + i % 16) + static_cast<size_t>(i);
         files[name] = patternBytes(size + static_cast<size_t>(i)).substr(static_cast<size_t>(i));
         root.write("work/" + name, files[name]);
-        inputs.names.push_back(name);
+        inputs.selectedNames.push_back(name);
     }
-    inputs.selectAll();
     faults::prepare(mode, inputs, root.pathOf("links"));
     const platform::UniqueFd fd(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid() || ::syncfs(fd.get()) != 0) {
@@ -71,22 +70,21 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     ChildChecks checks;
     const std::string name = std::string(fs.type) + ", " + faults::nameOf(mode);
     checks.setCase(name.c_str());
-    ListInputs inputs;
+    JpgRequest inputs;
     const Contents before = makeDurableFiles(root, inputs, mode);
     platform::PosixFileOperations files;
 
-    checks.expect(faults::runPass(inputs, files).finished(), "the pass to finish");
+    checks.expect(testing_support::runPass(inputs, files).finished(), "the pass to finish");
     if (!testing_support::runSystemProgram({"xfs_io", "-x", "-c", "shutdown", root.path()})) {
         ::umount(root.path().c_str());
         return kCannotSetUp;
     }
     // A file system that has gone away answers EIO, which is the device message's.
-    ListInputs again = inputs;
-    again.names = {"1.jpg"};
-    again.selectAll();
-    again.before = "x";  // a new name, so that the pass has to ask the file system
-    again.keep = true;
-    faults::PassRun gone = faults::runPass(again, files);
+    JpgRequest again = inputs;
+    again.selectedNames = {"1.jpg"};
+    again.parts.textBefore = "x";  // a new name, so that the pass has to ask the file system
+    again.keepOldFiles = true;
+    testing_support::PassRun gone = testing_support::runPass(again, files);
     checks.expect(
         gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable},
         "the device message from the shut down file system");
@@ -94,7 +92,7 @@ int passThenPowerCut(const FileSystem& fs, Mode mode, const TempFolder& images,
     checks.expect(faults::remountLoopImage(image, root.path()), "the image to mount again");
 
     const Contents after = root.contents("work");
-    const faults::Renames renames = faults::numberedRenames(inputs.names, 1, "", "jpg");
+    const faults::Renames renames = faults::numberedRenames(inputs.selectedNames, 1, "", "jpg");
     for (const std::string& problem : faults::wholenessProblems(before, renames, after)) {
         checks.expect(false, problem.c_str());
     }

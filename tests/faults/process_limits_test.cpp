@@ -9,22 +9,22 @@
 
 #include <string>
 
-#include "child_process.h"
 #include "engine/platform_error.h"
-#include "modes.h"
-#include "numbered.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
 using testing_support::ChildChecks;
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -46,10 +46,10 @@ struct Limit {
 // UndefinedBehaviorSanitizer needs a pipe of its own the first time it checks the type behind a
 // virtual call; a pass that selects nothing, and a delete of a name that is not there, let it
 // check every type the pass will meet while descriptors are still to be had.
-void warmUp(const ListInputs& inputs, engine::FileOperations& files) {
-    ListInputs nothingSelected = inputs;
-    nothingSelected.selected.assign(inputs.names.size(), false);
-    faults::runPass(nothingSelected, files);
+void warmUp(const JpgRequest& inputs, engine::FileOperations& files) {
+    JpgRequest nothingSelected = inputs;
+    nothingSelected.selectedNames.clear();
+    testing_support::runPass(nothingSelected, files);
     try {
         files.deleteFile(inputs.folder, "not there");
     } catch (const engine::PlatformError&) {
@@ -59,22 +59,21 @@ void warmUp(const ListInputs& inputs, engine::FileOperations& files) {
 void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit()>& limit) {
     TempFolder folder;
     TempFolder links;
-    ListInputs inputs;
+    JpgRequest inputs;
     inputs.folder = folder.path();
     Contents before;
     for (const auto& [name, bytes] : run.files) {
         folder.write(name, bytes);
-        inputs.names.push_back(name);
+        inputs.selectedNames.push_back(name);
         before[name] = bytes;
     }
-    inputs.selectAll();
     faults::prepare(run.mode, inputs, links.path());
     platform::PosixFileOperations files;
     warmUp(inputs, files);
     const Limit lifted = limit();
     checks.expect(lifted.resource >= 0, "the limit to be set");
 
-    const faults::PassRun result = faults::runPass(inputs, files);
+    const testing_support::PassRun result = testing_support::runPass(inputs, files);
 
     // The checks themselves need what the pass was refused.
     checks.expect(::setrlimit(lifted.resource, &lifted.before) == 0, "the limit to be lifted");
@@ -84,7 +83,7 @@ void check(ChildChecks& checks, const LimitedRun& run, const std::function<Limit
     const Contents after = folder.contents();
     checks.expectContents(after, {run.expected}, "the folder to hold exactly what was expected");
     for (const std::string& problem : faults::wholenessProblems(
-             before, faults::numberedRenames(inputs.names, 1, "", "jpg"), after)) {
+             before, faults::numberedRenames(inputs.selectedNames, 1, "", "jpg"), after)) {
         checks.expect(false, problem.c_str());
     }
 }

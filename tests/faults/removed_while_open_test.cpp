@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "act_during_copy.h"
-#include "child_process.h"
-#include "file_systems.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/act_during_copy.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_systems.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -55,16 +55,15 @@ TEST(RemovedWhileOpen, ThePassClosesEveryFileItRemoves) {
                 }
                 testing_support::ChildChecks checks;
                 checks.setCase(c.name);
-                testing_support::ListInputs inputs;
+                testing_support::JpgRequest inputs;
                 inputs.folder = mountPoint.path();
-                inputs.keep = c.keep;
+                inputs.keepOldFiles = c.keep;
                 Contents before;
                 for (const char* name : {"f0", "f1", "f2"}) {
                     before[name] = testing_support::patternBytes(3000) + name;
                     testing_support::writeFile(mountPoint.pathOf(name), before[name]);
-                    inputs.names.push_back(name);
+                    inputs.selectedNames.push_back(name);
                 }
-                inputs.selectAll();
                 faults::ActDuringCopy logger("f1", [&] {
                     if (c.grows) {
                         testing_support::writeFile(mountPoint.pathOf("f1"), "more", true);
@@ -73,15 +72,15 @@ TEST(RemovedWhileOpen, ThePassClosesEveryFileItRemoves) {
                 platform::PosixFileOperations files;
                 files.setObserver(&logger);
 
-                const faults::PassRun run = faults::runPass(inputs, files);
+                const testing_support::PassRun run = testing_support::runPass(inputs, files);
 
                 std::string hidden;
                 for (const std::string& path : mounted->filesHiddenWhileOpen()) {
                     hidden += "  removed while open: " + path + "\n";
                 }
                 checks.expect(hidden.empty(), "no file removed while it was open", hidden);
-                Contents expected =
-                    faults::contentsAfterFirst(before, inputs.names, c.grows ? 1 : 3, c.keep);
+                Contents expected = faults::contentsAfterFirst(before, inputs.selectedNames,
+                                                               c.grows ? 1 : 3, c.keep);
                 if (c.grows) {
                     checks.expect(logger.acted() && run.failed(), "the general failure message");
                     expected["f1"] += "more";

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "engine/rename_plan.h"
-#include "modes.h"
-#include "pass_fixture.h"
-#include "pass_runner_process.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/pass_runner_process.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
 
@@ -87,20 +87,20 @@ struct RenumberingFolder {
         }
         inputs.folder = folder.path();
         for (const auto& [name, bytes] : before) {
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
         faults::prepare(r.mode, inputs, links.path());
         const int first = std::atoi(r.start);
         const int width = static_cast<int>(std::string(r.start).size());
-        for (std::size_t k = 0; k < inputs.names.size(); ++k) {
-            renames[inputs.names[k]] = nameOf(first + static_cast<int>(k), width);
+        for (std::size_t k = 0; k < inputs.selectedNames.size(); ++k) {
+            renames[inputs.selectedNames[k]] = nameOf(first + static_cast<int>(k), width);
         }
     }
 
     TempFolder folder;
     TempFolder links;
     Contents before;
-    ListInputs inputs;
+    JpgRequest inputs;
     faults::Renames renames;
 };
 

@@ -13,19 +13,19 @@
 #include "engine/number_text.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
-#include "modes.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/modes.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
-using faults::runPass;
 using testing_support::Contents;
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
+using testing_support::runPass;
 using testing_support::TempFolder;
 using Names = std::vector<std::string>;
 
@@ -45,7 +45,7 @@ Names numberedNames(const std::string& prefix, int first, int count, int width,
 // file list's order) and all selected; `others` are in the folder too, not listed.
 struct Renumbering {
     TempFolder folder;
-    ListInputs inputs;
+    JpgRequest inputs;
     Contents before;
 
     Renumbering(const Names& listed, const std::string& start, const Contents& others = {}) {
@@ -53,31 +53,30 @@ struct Renumbering {
         for (const std::string& name : listed) {
             before[name] = "photo " + name;
             folder.write(name, before[name]);
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
         for (const auto& [name, bytes] : others) {
             before[name] = bytes;
             folder.write(name, bytes);
         }
-        inputs.selectAll();
-        inputs.start = start;
-        inputs.keep = false;
+        inputs.startText = start;
+        inputs.keepOldFiles = false;
     }
     // The k-th listed file under the k-th of `newNames`, beside the others.
     Contents renamedTo(const Names& newNames) const {
         Contents expected = before;
-        for (const std::string& name : inputs.names) {
+        for (const std::string& name : inputs.selectedNames) {
             expected.erase(name);
         }
         for (std::size_t k = 0; k < newNames.size(); ++k) {
-            expected[newNames[k]] = before.at(inputs.names[k]);
+            expected[newNames[k]] = before.at(inputs.selectedNames[k]);
         }
         return expected;
     }
     faults::Renames renames(const Names& newNames) const {
         faults::Renames renames;
         for (std::size_t k = 0; k < newNames.size(); ++k) {
-            renames[inputs.names[k]] = newNames[k];
+            renames[inputs.selectedNames[k]] = newNames[k];
         }
         return renames;
     }
@@ -113,7 +112,7 @@ TEST(Renumbering, NumberedFilesAreNumberedAgainInListOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Renumbering renumbering(c.listed, c.start);
-        renumbering.inputs.before = c.before;
+        renumbering.inputs.parts.textBefore = c.before;
         platform::PosixFileOperations files;
 
         EXPECT_TRUE(runPass(renumbering.inputs, files).finished());
@@ -142,7 +141,7 @@ TEST(Renumbering, ATakenNameStopsThePassBeforeAnyFileIsTouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Renumbering renumbering(c.listed, c.start, c.others);
-        renumbering.inputs.keep = c.keep;
+        renumbering.inputs.keepOldFiles = c.keep;
         platform::PosixFileOperations files;
 
         EXPECT_TRUE(runPass(renumbering.inputs, files).failed());
@@ -153,7 +152,7 @@ TEST(Renumbering, ATakenNameStopsThePassBeforeAnyFileIsTouched) {
 
 TEST(Renumbering, KeepTickedLeavesAFileUnderItsOwnNewNameAlone) {
     Renumbering renumbering({"1.jpg", "2.jpg", "a.jpg"}, "1");
-    renumbering.inputs.keep = true;
+    renumbering.inputs.keepOldFiles = true;
     platform::PosixFileOperations files;
 
     EXPECT_TRUE(runPass(renumbering.inputs, files).finished());
@@ -267,7 +266,7 @@ TEST(Renumbering, AFailureMidChainOrMidCycleLosesNothingAndLeavesNoTemporary) {
             FailingAt files;
             files.failing = failing;
 
-            const faults::PassRun run = runPass(renumbering.inputs, files);
+            const testing_support::PassRun run = runPass(renumbering.inputs, files);
 
             EXPECT_EQ(run.shown,
                       std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable});

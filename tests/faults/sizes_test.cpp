@@ -9,24 +9,24 @@
 
 #include <string>
 
-#include "capability_sets.h"
-#include "modes.h"
-#include "must_run.h"
-#include "numbered.h"
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
-#include "temp_folder.h"
+#include "tests/faults/modes.h"
+#include "tests/support/capability_sets.h"
+#include "tests/support/must_run.h"
+#include "tests/support/numbered.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using faults::Mode;
-using faults::runPass;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kCapabilitySets;
-using testing_support::ListInputs;
 using testing_support::patternBytes;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 constexpr size_t kMiB = size_t{1} << 20;
@@ -38,7 +38,7 @@ TEST(Sizes, EveryFileArrivesWholeHoweverItIsCopied) {
             SCOPED_TRACE(std::string(set.name) + ", " + faults::nameOf(mode));
             TempFolder folder;
             TempFolder links;
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
             Contents expected;
             for (const size_t size : sizes) {
@@ -46,13 +46,12 @@ TEST(Sizes, EveryFileArrivesWholeHoweverItIsCopied) {
                 // Shifted patterns, so that no file's bytes could pass for another's.
                 const std::string bytes = patternBytes(size + 7).substr(7);
                 folder.write(name, bytes);
-                inputs.names.push_back(name);
-                expected[std::to_string(inputs.names.size()) + ".jpg"] = bytes;
+                inputs.selectedNames.push_back(name);
+                expected[std::to_string(inputs.selectedNames.size()) + ".jpg"] = bytes;
                 if (mode == Mode::kKeep) {
                     expected[name] = bytes;
                 }
             }
-            inputs.selectAll();
             faults::prepare(mode, inputs, links.path());
             platform::PosixFileOperations files(set.allowed);
 
@@ -97,10 +96,9 @@ TEST(Sizes, ASparseFilePast2GiBIsCopiedWholeAndStaysSparse) {
                     "SKIPPED FOR REAL: the temporary folder's file system keeps no "
                     "holes, so a sparse file cannot be made there");
             }
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
-            inputs.names = {"big"};
-            inputs.selectAll();
+            inputs.selectedNames = {"big"};
             faults::prepare(mode, inputs, links.path());
             platform::PosixFileOperations files(set.allowed);
 

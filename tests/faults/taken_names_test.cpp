@@ -7,19 +7,19 @@
 
 #include <string>
 
-#include "pass_fixture.h"
-#include "pass_run.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-using faults::runPass;
 using testing_support::Contents;
+using testing_support::JpgRequest;
 using testing_support::kFolderMark;
 using testing_support::kLinkMark;
-using testing_support::ListInputs;
+using testing_support::runPass;
 using testing_support::TempFolder;
 
 // Builds what `contents` describes in `folder`: files, folders and links.
@@ -60,14 +60,13 @@ void runCases(const std::vector<Case>& cases) {
                 }
             }
             make(folder, before);
-            ListInputs inputs;
+            JpgRequest inputs;
             inputs.folder = folder.path();
-            inputs.names = c.selected;
-            inputs.selectAll();
-            inputs.keep = keep;
+            inputs.selectedNames = c.selected;
+            inputs.keepOldFiles = keep;
             platform::PosixFileOperations files;
 
-            const faults::PassRun run = runPass(inputs, files);
+            const testing_support::PassRun run = runPass(inputs, files);
 
             const Case::Outcome& outcome = keep ? c.kept : c.moved;
             EXPECT_TRUE(outcome.finishes ? run.finished() : run.failed());
@@ -168,11 +167,10 @@ TEST(ChangedSinceListed, APipeInPlaceOfAFileStopsThePass) {
         TempFolder folder;
         folder.write("a.jpg", "A");
         ASSERT_EQ(::mkfifo(folder.pathOf("b.jpg").c_str(), 0644), 0);
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = folder.path();
-        inputs.names = {"a.jpg", "b.jpg"};
-        inputs.selectAll();
-        inputs.keep = keep;
+        inputs.selectedNames = {"a.jpg", "b.jpg"};
+        inputs.keepOldFiles = keep;
         platform::PosixFileOperations files;
 
         EXPECT_TRUE(runPass(inputs, files).failed());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "whole_files.h"
+#include "tests/faults/whole_files.h"
 
 namespace faults {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "contents_difference.h"
-#include "pass_fixture.h"
+#include "tests/support/contents_difference.h"
+#include "tests/support/pass_fixture.h"
 
 namespace faults {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#include "pass_fixture.h"
-#include "pass_runner_process.h"
-#include "temp_folder.h"
-#include "whole_files.h"
+#include "tests/faults/pass_runner_process.h"
+#include "tests/faults/whole_files.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

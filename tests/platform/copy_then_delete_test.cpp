@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "capability_sets.h"
 #include "engine/platform_error.h"
-#include "error_number.h"
-#include "extended_attributes.h"
-#include "numbered.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/capability_sets.h"
+#include "tests/support/error_number.h"
+#include "tests/support/extended_attributes.h"
+#include "tests/support/numbered.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/platform_error.h"
-#include "error_number.h"
-#include "must_run.h"
 #include "platform/data_copy.h"
 #include "platform/unique_fd.h"
-#include "temp_folder.h"
+#include "tests/support/error_number.h"
+#include "tests/support/must_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "child_process.h"
-#include "file_systems.h"
 #include "platform/folder_listing_posix.h"
-#include "temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_systems.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

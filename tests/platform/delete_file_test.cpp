@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/platform_error.h"
-#include "error_number.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/error_number.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "engine/pass.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::MessageLog;
 using testing_support::TempFolder;
 
@@ -73,7 +73,7 @@ TEST(PassFolder, NoPassLeavesItOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = folder.path();
         for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) {
             if (c.pipe && name == std::string("p2.jpg")) {
@@ -81,11 +81,10 @@ TEST(PassFolder, NoPassLeavesItOpen) {
             } else {
                 folder.write(name, name);
             }
-            inputs.names.push_back(name);
+            inputs.selectedNames.push_back(name);
         }
-        inputs.selectAll();
-        inputs.before.push_back('n');
-        inputs.after = c.after;
+        inputs.parts.textBefore.push_back('n');
+        inputs.parts.textAfter = c.after;
         platform::PosixFileOperations files;
         MessageLog log;
         engine::runPass(inputs, files, log, [] {});

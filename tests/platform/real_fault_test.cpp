@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "capability_sets.h"
-#include "child_process.h"
 #include "engine/platform_error.h"
-#include "error_number.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/capability_sets.h"
+#include "tests/support/child_process.h"
+#include "tests/support/error_number.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "contents_difference.h"
-#include "must_run.h"
+#include "tests/support/contents_difference.h"
+#include "tests/support/must_run.h"
 
 namespace testing_support {
 

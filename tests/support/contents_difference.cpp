@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "contents_difference.h"
+#include "tests/support/contents_difference.h"
 
 #include <algorithm>
 #include <cstdio>

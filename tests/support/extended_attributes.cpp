@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extended_attributes.h"
+#include "tests/support/extended_attributes.h"
 
 #include <sys/xattr.h>
 

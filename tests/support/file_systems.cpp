@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_systems.h"
+#include "tests/support/file_systems.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "system_program.h"
+#include "tests/support/system_program.h"
 
 namespace testing_support {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memory_file_operations.h"
+#include "tests/support/memory_file_operations.h"
 
 #include <utility>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 

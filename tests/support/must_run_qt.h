@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "must_run.h"
+#include "tests/support/must_run.h"
 
 /// QSKIP, or QFAIL where skips are failures (a skipped Qt test counts as passed otherwise).
 #define ZURARIO_QSKIP(message)                                                     \

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #define FUSE_USE_VERSION 31
-#include "pausing_file_system.h"
+#include "tests/support/pausing_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system_program.h"
+#include "tests/support/system_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,17 +2,18 @@
 #pragma once
 
 // Checks a window built from its control table against that table: every row's widget, its
-// kind, container, place, caption and accessible texts, and the Tab chain walked with real keys.
+// kind, container, place, caption and accessible texts; and a Tab chain walked with real keys.
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
 
 namespace control_table_check {
 
@@ -102,19 +103,18 @@ inline QWidget* focusedControl() {
     return focus;
 }
 
-/// Walks the Tab chain from the control with the focus, which must be the table's first, by
-/// pressing Tab: it visits the focus-taking controls in the table's Tab order and comes round to
-/// the first again. `window` must be the active window.
-inline void verifyTabChain(QWidget& window, windows::ControlTable table) {
-    const std::vector<const windows::ControlRow*> chain = windows::tabChain(table);
-    QVERIFY(!chain.empty());
+/// Walks the Tab chain from the control with the focus, which must be `order`'s first, by
+/// pressing Tab: it visits the controls named in `order`, in that order, and comes round to the
+/// first again. `window` must be the active window.
+inline void verifyTabChain(QWidget& window, const QStringList& order) {
+    QVERIFY(!order.empty());
     QVERIFY(focusedControl() != nullptr);
-    QCOMPARE(focusedControl()->objectName(), QString::fromLatin1(chain.front()->name));
-    for (std::size_t i = 1; i <= chain.size(); ++i) {
+    QCOMPARE(focusedControl()->objectName(), order.front());
+    for (qsizetype i = 1; i <= order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = focusedControl();
         QVERIFY(focus != nullptr && focus->window() == &window);
-        QCOMPARE(focus->objectName(), QString::fromLatin1(chain[i % chain.size()]->name));
+        QCOMPARE(focus->objectName(), order[i % order.size()]);
     }
 }
 

@@ -25,16 +25,17 @@
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
 #include "tests/windows/x11_window_state.h"
-#include "windows/caption_frame.h"
+#include "windows/controls/caption_frame.h"
+#include "windows/controls/tool_caption.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/desktop/qt_translation.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
-#include "windows/japanese_font.h"
-#include "windows/qt_translation.h"
-#include "windows/tool_caption.h"
 
+using form1_test::control;
 using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
 using form1_test::selectedCount;
@@ -96,20 +97,12 @@ private slots:
     void framesHoldTheirCaptionInTheLine();
 
 private:
-    template <typename Control = QWidget>
-    Control* find(const char* name) const {
-        auto* control = m_form->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) {
-            qFatal("Form1 has no %s", name);
-        }
-        return control;
-    }
     QLineEdit* box(const QString& name) const {
-        QWidget* control = find(qPrintable(name));
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QWidget* widget = control(*m_form, qPrintable(name));
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             return combo->lineEdit();
         }
-        return qobject_cast<QLineEdit*>(control);
+        return qobject_cast<QLineEdit*>(widget);
     }
 
     std::unique_ptr<TempFolder> m_folder;
@@ -142,7 +135,8 @@ void DesktopTest::cleanup() {
 
 void DesktopTest::qtTextsAreJapanese() {
     // A text box's context menu, as a right click opens it.
-    const std::unique_ptr<QMenu> menu(find<QLineEdit>("Text1")->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(
+        control<QLineEdit>(*m_form, "Text1")->createStandardContextMenu());
     QStringList texts;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {
@@ -166,7 +160,7 @@ void DesktopTest::qtTextsAreJapanese() {
 }
 
 void DesktopTest::inputMethodTextReachesThePass() {
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     const std::pair<const char*, QString> typed[] = {{"Combo1", "jpg"},
                                                      {"Text1", "京都"},
                                                      {"Combo2", "001"},
@@ -189,7 +183,7 @@ void DesktopTest::inputMethodTextReachesThePass() {
 
     file1->selectionModel()->select(file1->model()->index(1, 0), QItemSelectionModel::Select);
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
     QCOMPARE(m_folder->read("京都001旅行.jpg"), std::string("photo b"));
@@ -204,7 +198,7 @@ void DesktopTest::preeditLeavesEveryBoxAlone_data() {
 
 void DesktopTest::preeditLeavesEveryBoxAlone() {
     QFETCH(QString, name);
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     QSignalSpy rereads(file1->model(), &QAbstractItemModel::modelReset);
     QLineEdit* edit = box(name);
     edit->setFocus();
@@ -248,15 +242,17 @@ void DesktopTest::screenReaderReadsTheWindows() {
     QCOMPARE(QSet<QString>(own.begin(), own.end()).size(), own.size());
 
     // The boxes say what they hold as their value, and the file type's label is tied to its box.
-    QAccessibleInterface* combo1 = QAccessible::queryAccessibleInterface(find("Combo1"));
+    QAccessibleInterface* combo1 =
+        QAccessible::queryAccessibleInterface(control(*m_form, "Combo1"));
     QCOMPARE(combo1->role(), QAccessible::ComboBox);
     QCOMPARE(combo1->text(QAccessible::Value), QStringLiteral("ALL FILE"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(find("Combo2"))->text(QAccessible::Value),
-             QStringLiteral("1"));
-    QCOMPARE(find<QLabel>("Label2")->buddy(), find("Combo1"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(control(*m_form, "Combo2"))->text(QAccessible::Value),
+        QStringLiteral("1"));
+    QCOMPARE(control<QLabel>(*m_form, "Label2")->buddy(), control(*m_form, "Combo1"));
     bool labelled = false;
     for (const auto& [other, relation] : combo1->relations(QAccessible::Label)) {
-        labelled = labelled || other->object() == find("Label2");
+        labelled = labelled || other->object() == control(*m_form, "Label2");
     }
     QVERIFY(labelled);
 
@@ -281,7 +277,8 @@ void DesktopTest::screenReaderReadsTheWindows() {
 }
 
 void DesktopTest::smileyIsAButtonForScreenReaders() {
-    QAccessibleInterface* smiley = QAccessible::queryAccessibleInterface(find("Image1"));
+    QAccessibleInterface* smiley =
+        QAccessible::queryAccessibleInterface(control(*m_form, "Image1"));
     QCOMPARE(smiley->role(), QAccessible::Button);
     QAccessibleActionInterface* actions = smiley->actionInterface();
     QVERIFY(actions != nullptr);
@@ -299,18 +296,19 @@ void DesktopTest::keys_data() {
         << "Command3" << QKeyCombination(Qt::Key_Return) << "Form2";
     QTest::newRow("Enter on Simple Help")
         << "Command3" << QKeyCombination(Qt::Key_Enter) << "Form2";
-    QTest::newRow("F1 in a name box") << "Text1" << windows::Form1::kHelpKey << "Form2";
-    QTest::newRow("F1 in the file list") << "File1" << windows::Form1::kHelpKey << "Form2";
-    QTest::newRow("Ctrl+I in the file type") << "Combo1" << windows::Form1::kAboutKey << "Form4";
-    QTest::newRow("Ctrl+I on Execute") << "Command1" << windows::Form1::kAboutKey << "Form4";
+    const QKeyCombination f1(Qt::Key_F1);
+    const QKeyCombination ctrlI(Qt::ControlModifier, Qt::Key_I);
+    QTest::newRow("F1 in a name box") << "Text1" << f1 << "Form2";
+    QTest::newRow("F1 in the file list") << "File1" << f1 << "Form2";
+    QTest::newRow("Ctrl+I in the file type") << "Combo1" << ctrlI << "Form4";
+    QTest::newRow("Ctrl+I on Execute") << "Command1" << ctrlI << "Form4";
 }
 
 void DesktopTest::keys() {
     QFETCH(QString, focus);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, opens);
-    QWidget* control = find(qPrintable(focus));
-    control->setFocus();
+    control(*m_form, qPrintable(focus))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     QTRY_VERIFY(theOpenWindow(opens) != nullptr);
     QWidget* window = theOpenWindow(opens);
@@ -327,20 +325,17 @@ void DesktopTest::keys() {
 void DesktopTest::keysAreShownInTheirTooltips() {
     // Return on Execute presses it: with nothing selected, the pass says so.
     MessageBoxAnswerer answerer;
-    find("Command1")->setFocus();
-    QTest::keyClick(find("Command1"), Qt::Key_Return);
+    control(*m_form, "Command1")->setFocus();
+    QTest::keyClick(control(*m_form, "Command1"), Qt::Key_Return);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().text, QStringLiteral("ファイルが選択されていません。"));
 
-    const QString help = QKeySequence(windows::Form1::kHelpKey).toString(QKeySequence::NativeText);
-    const QString about =
-        QKeySequence(windows::Form1::kAboutKey).toString(QKeySequence::NativeText);
-    QVERIFY(find("Command3")->toolTip().contains(help));
-    QVERIFY(find("Image1")->toolTip().contains(about));
+    QVERIFY(control(*m_form, "Command3")->toolTip().contains(QStringLiteral("F1")));
+    QVERIFY(control(*m_form, "Image1")->toolTip().contains(QStringLiteral("Ctrl+I")));
 }
 
 void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {
-    QTest::mouseClick(find("Image1"), Qt::LeftButton);
+    QTest::mouseClick(control(*m_form, "Image1"), Qt::LeftButton);
     QWidget* form4 = theOpenWindow(QStringLiteral("Form4"));
     QVERIFY(form4 != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(form4));
@@ -375,7 +370,7 @@ void DesktopTest::aboutBoxIsAFixedToolWindowOffTheTaskBar() {
 }
 
 void DesktopTest::helpWindowComesBackFromMinimised() {
-    QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command3"), Qt::LeftButton);
     QPointer<QWidget> form2 = theOpenWindow(QStringLiteral("Form2"));
     QVERIFY(form2 != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
@@ -383,7 +378,7 @@ void DesktopTest::helpWindowComesBackFromMinimised() {
     QTRY_VERIFY(form2->isMinimized());
     QVERIFY(window_activation::activate(m_form.get()));
 
-    QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command3"), Qt::LeftButton);
     QCOMPARE(theOpenWindow(QStringLiteral("Form2")), form2.data());
     QVERIFY(!form2->isMinimized());
     QTRY_VERIFY(window_activation::isInFront(form2));
@@ -401,7 +396,7 @@ void DesktopTest::startValueListHighlightsTheTypedItem_data() {
 void DesktopTest::startValueListHighlightsTheTypedItem() {
     QFETCH(QString, text);
     QFETCH(int, highlighted);
-    auto* combo2 = find<QComboBox>("Combo2");
+    auto* combo2 = control<QComboBox>(*m_form, "Combo2");
     if (!text.isEmpty()) {
         combo2->lineEdit()->selectAll();
         QTest::keyClicks(combo2->lineEdit(), text);
@@ -424,7 +419,7 @@ void DesktopTest::leavingTheFileTypeBoxReadsNoMore_data() {
 void DesktopTest::leavingTheFileTypeBoxReadsNoMore() {
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     QLineEdit* edit = box(QStringLiteral("Combo1"));
     edit->setFocus();
     edit->selectAll();
@@ -442,7 +437,7 @@ void DesktopTest::leavingTheFileTypeBoxReadsNoMore() {
 
 void DesktopTest::listRowsShowWhole() {
     for (const char* name : {"Combo1", "Combo2"}) {
-        auto* combo = find<QComboBox>(name);
+        auto* combo = control<QComboBox>(*m_form, name);
         combo->showPopup();
         QAbstractItemView* list = combo->view();
         QTRY_VERIFY(list->isVisible());

@@ -13,14 +13,14 @@
 #include "engine/pass.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
-#include "memory_file_operations.h"
-#include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
-#include "temp_folder.h"
+#include "tests/support/memory_file_operations.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-using testing_support::ListInputs;
+using testing_support::JpgRequest;
 using testing_support::TempFolder;
 
 /// Keeps the details of the one failure the pass shows.
@@ -39,63 +39,61 @@ struct Case {
     const char* what;
     /// Fills the folder and the inputs; the folder holds a.jpg, b.jpg and c.jpg, all selected,
     /// to be numbered 1.jpg onwards with the old files kept.
-    std::function<void(TempFolder&, ListInputs&)> arrange;
+    std::function<void(TempFolder&, JpgRequest&)> arrange;
     std::vector<QString> shows;
 };
 
 const Case kCases[] = {
     {"a new name taken by a file not selected",
-     [](TempFolder& folder, ListInputs&) { folder.write("2.jpg", "other"); },
+     [](TempFolder& folder, JpgRequest&) { folder.write("2.jpg", "other"); },
      {"b.jpg → 2.jpg", "選択されていないファイル"}},
     {"taken by a folder",
-     [](TempFolder& folder, ListInputs&) { folder.makeFolder("1.jpg"); },
+     [](TempFolder& folder, JpgRequest&) { folder.makeFolder("1.jpg"); },
      {"a.jpg → 1.jpg", "フォルダー"}},
     {"taken by a link whose target is gone",
-     [](TempFolder& folder, ListInputs&) { folder.makeLink("3.jpg", "gone.jpg"); },
+     [](TempFolder& folder, JpgRequest&) { folder.makeLink("3.jpg", "gone.jpg"); },
      {"c.jpg → 3.jpg", "リンク先がない", "ファイルの一覧には出ません"}},
     {"taken by a selected file that stays, keep ticked",
-     [](TempFolder& folder, ListInputs& inputs) {
+     [](TempFolder& folder, JpgRequest& inputs) {
          folder.write("2.jpg", "two");
-         inputs.names = {"a.jpg", "2.jpg", "b.jpg"};
-         inputs.selectAll();
-         inputs.start = "2";
+         inputs.selectedNames = {"a.jpg", "2.jpg", "b.jpg"};
+         inputs.startText = "2";
      },
      {"a.jpg → 2.jpg", "古いファイルを残す"}},
     {"many taken: the first few and how many",
-     [](TempFolder& folder, ListInputs& inputs) {
-         inputs.names.clear();
+     [](TempFolder& folder, JpgRequest& inputs) {
+         inputs.selectedNames.clear();
          for (int i = 0; i < 8; ++i) {
              const std::string old = std::string(1, static_cast<char>('k' + i)) + ".jpg";
              folder.write(old, old);
              folder.write(std::to_string(i + 1) + ".jpg", "taken");
-             inputs.names.push_back(old);
+             inputs.selectedNames.push_back(old);
          }
-         inputs.selectAll();
      },
      {"8 個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3 個"}},
     {"longer than the file system allows",
-     [](TempFolder&, ListInputs& inputs) { inputs.before = std::string(251, 'n'); },
+     [](TempFolder&, JpgRequest& inputs) { inputs.parts.textBefore = std::string(251, 'n'); },
      {"ファイル: a.jpg", "256 バイト", "255 バイトまで"}},
     {"a '/' in the box after the number",
-     [](TempFolder&, ListInputs& inputs) { inputs.after = "x/y"; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.parts.textAfter = "x/y"; },
      {"「番号の後」", "「/」"}},
     {"a pasted line break in the box before",
-     [](TempFolder&, ListInputs& inputs) { inputs.before = "p\nq"; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.parts.textBefore = "p\nq"; },
      {"「番号の前」", "制御文字"}},
     {"a tab in the extension",
-     [](TempFolder&, ListInputs& inputs) { inputs.ext = "jp\tg"; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.parts.extension = "jp\tg"; },
      {"「拡張子」", "制御文字"}},
     {"a name beginning with '.'",
-     [](TempFolder&, ListInputs& inputs) { inputs.before = "."; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.parts.textBefore = "."; },
      {"「番号の前」", "「.」で始まって", "隠しファイル"}},
     {"a start value out of range",
-     [](TempFolder&, ListInputs& inputs) { inputs.start = "99999"; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.startText = "99999"; },
      {"「99999」", "-32768 から 32767"}},
     {"the running number passing 32767",
-     [](TempFolder&, ListInputs& inputs) { inputs.start = "32766"; },
+     [](TempFolder&, JpgRequest& inputs) { inputs.startText = "32766"; },
      {"32767 番は b.jpg (新しい名前 32767.jpg)", "c.jpg から後"}},
     {"the folder gone while shown",
-     [](TempFolder& folder, ListInputs& inputs) { inputs.folder = folder.pathOf("gone"); },
+     [](TempFolder& folder, JpgRequest& inputs) { inputs.folder = folder.pathOf("gone"); },
      {"フォルダーが見つかりません"}},
 };
 
@@ -103,13 +101,12 @@ TEST(FailureDetails, SayWhichFileAndWhatStoodInTheWay) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = folder.path();
-        inputs.names = {"a.jpg", "b.jpg", "c.jpg"};
-        for (const std::string& name : inputs.names) {
+        inputs.selectedNames = {"a.jpg", "b.jpg", "c.jpg"};
+        for (const std::string& name : inputs.selectedNames) {
             folder.write(name, name);
         }
-        inputs.selectAll();
         c.arrange(folder, inputs);
         platform::PosixFileOperations files;
         DetailsLog log;
@@ -141,14 +138,13 @@ TEST(FailureDetails, NameTheFileWhoseChangeFailed) {
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.errorNumber);
         testing_support::MemoryFileOperations files;
-        ListInputs inputs;
+        JpgRequest inputs;
         inputs.folder = files.folder();
         // The two swap names through a temporary one.
         files.write("2.jpg", "first");
         files.write("1.jpg", "second");
-        inputs.names = {"2.jpg", "1.jpg"};
-        inputs.selectAll();
-        inputs.keep = false;
+        inputs.selectedNames = {"2.jpg", "1.jpg"};
+        inputs.keepOldFiles = false;
         files.failChange(c.failingChange, c.errorNumber);
         DetailsLog log;
         engine::runPass(inputs, files, log, [] {});

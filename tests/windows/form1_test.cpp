@@ -19,13 +19,15 @@
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
 #include "windows/form1_layout.h"
-#include "windows/japanese_font.h"
 
+using form1_test::control;
 using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
 using form1_test::selectedCount;
+using form1_test::typeOver;
 using testing_support::TempFolder;
 
 namespace {
@@ -42,17 +44,6 @@ bool clickEntry(browser::FileList& file1, const QString& name,
     const QRect place = file1.visualRect(file1.model()->index(row, 0));
     QTest::mouseClick(file1.viewport(), Qt::LeftButton, modifiers, place.center());
     return true;
-}
-
-/// Replaces a box's text by typing, as a user selects all and types over it.
-void typeOver(QLineEdit* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty()) {
-        QTest::keyClick(box, Qt::Key_Delete);
-    } else {
-        QTest::keyClicks(box, text);
-    }
 }
 
 }  // namespace
@@ -83,11 +74,6 @@ private slots:
     void startValueShowsItsBeginningWhenLeft();
 
 private:
-    template <typename Control>
-    Control* find(const char* name) const {
-        return m_form->findChild<Control*>(QString::fromLatin1(name));
-    }
-
     std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
 };
@@ -117,14 +103,14 @@ void Form1Test::opensWithInitialValues() {
     QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!m_form->windowIcon().isNull());
 
-    QVERIFY(find<QCheckBox>("Check1")->isChecked());
-    QCOMPARE(find<QComboBox>("Combo2")->currentText(), QStringLiteral("1"));
-    QCOMPARE(find<QComboBox>("Combo1")->currentText(), QStringLiteral("ALL FILE"));
+    QVERIFY(control<QCheckBox>(*m_form, "Check1")->isChecked());
+    QCOMPARE(control<QComboBox>(*m_form, "Combo2")->currentText(), QStringLiteral("1"));
+    QCOMPARE(control<QComboBox>(*m_form, "Combo1")->currentText(), QStringLiteral("ALL FILE"));
     for (const char* name : {"Text1", "Text2", "Text3"}) {
-        QVERIFY2(find<QLineEdit>(name)->text().isEmpty(), name);
+        QVERIFY2(control<QLineEdit>(*m_form, name)->text().isEmpty(), name);
     }
 
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     QCOMPARE(file1->folder(), m_folder->path());
     QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "notes.txt"}));
     QCOMPARE(selectedCount(*file1), 0);
@@ -132,23 +118,27 @@ void Form1Test::opensWithInitialValues() {
 }
 
 void Form1Test::showsItemsFontsAndPictures() {
-    auto* combo2 = find<QComboBox>("Combo2");
-    QVERIFY(combo2->isEditable());
-    QStringList items;
-    for (int i = 0; i < combo2->count(); ++i) {
-        items << combo2->itemText(i);
-    }
-    QCOMPARE(items, QStringList({"0", "00", "000", "1", "01", "001"}));
+    const auto items = [this](const char* name) {
+        const auto* box = control<QComboBox>(*m_form, name);
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) {
+            texts << box->itemText(i);
+        }
+        return texts;
+    };
+    QVERIFY(control<QComboBox>(*m_form, "Combo2")->isEditable());
+    QCOMPARE(items("Combo2"), QStringList({"0", "00", "000", "1", "01", "001"}));
+    QCOMPARE(items("Combo1"), QStringList({"ALL FILE", "bmp", "gif", "htm", "html", "jpg"}));
 
     // The label is in the labels' face, which has Japanese glyphs.
-    const QFont font = find<QLabel>("Label2")->font();
+    const QFont font = control<QLabel>(*m_form, "Label2")->font();
     QCOMPARE(font.family(), windows::labelFontFace());
     QCOMPARE(font.pointSizeF(), 9.75);
     const QString shown = QFontInfo(font).family();
     QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese),
              qPrintable(shown));
 
-    auto* image1 = find<QLabel>("Image1");
+    auto* image1 = control<QLabel>(*m_form, "Image1");
     const QCursor hand = resources::pointingHandCursor();
     QCOMPARE(image1->cursor().pixmap().toImage(), hand.pixmap().toImage());
     QCOMPARE(image1->cursor().hotSpot(), hand.hotSpot());
@@ -196,7 +186,7 @@ void Form1Test::shape1IsADiscInTheTextColour() {
         palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
         m_form->setPalette(palette);
     }
-    auto* shape1 = find<QWidget>("Shape1");
+    auto* shape1 = control<QWidget>(*m_form, "Shape1");
     QCOMPARE(shape1->focusPolicy(), Qt::NoFocus);
     const QImage image = shape1->grab().toImage();
     const QPoint centre(image.width() / 2, image.height() / 2);
@@ -211,25 +201,27 @@ void Form1Test::tabWalksTheTableOrder() {
     QVERIFY(window_activation::activate(m_form.get()));
     // Frames, the label, the shape and the picture take no focus: from the file-type box Tab
     // goes to the start value, from the check box to the extension.
-    control_table_check::verifyTabChain(*m_form, windows::kForm1Controls);
+    control_table_check::verifyTabChain(
+        *m_form, {"Drive1", "Dir1", "File1", "Command1", "Command3", "Command4", "Combo1", "Combo2",
+                  "Text1", "Text2", "Check1", "Text3"});
 }
 
 void Form1Test::typicalRequestNumbersTheSelectedFiles() {
-    auto* file1 = find<browser::FileList>("File1");
-    typeOver(find<QComboBox>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
+    typeOver(control<QComboBox>(*m_form, "Combo1")->lineEdit(), QStringLiteral("jpg"));
     QCOMPARE(entries(*file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 
     QVERIFY(clickEntry(*file1, "a.jpg"));
     QVERIFY(clickEntry(*file1, "c.jpg", Qt::ShiftModifier));
     QCOMPARE(selectedCount(*file1), 3);
-    typeOver(find<QLineEdit>("Text1"), QStringLiteral("pic"));
-    typeOver(find<QComboBox>("Combo2")->lineEdit(), QStringLiteral("001"));
-    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
-    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
-    QVERIFY(!find<QCheckBox>("Check1")->isChecked());
+    typeOver(control<QLineEdit>(*m_form, "Text1"), QStringLiteral("pic"));
+    typeOver(control<QComboBox>(*m_form, "Combo2")->lineEdit(), QStringLiteral("001"));
+    typeOver(control<QLineEdit>(*m_form, "Text3"), QStringLiteral("jpg"));
+    QTest::mouseClick(control<QCheckBox>(*m_form, "Check1"), Qt::LeftButton);
+    QVERIFY(!control<QCheckBox>(*m_form, "Check1")->isChecked());
 
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
 
     QCOMPARE(answerer.seen().size(), 1);
     const form1_test::SeenMessage& done = answerer.seen().front();
@@ -269,19 +261,19 @@ void Form1Test::missingInputWarnsAndTouchesNothing() {
     QFETCH(QString, extension);
     QFETCH(QString, message);
 
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     if (select) {
         QVERIFY(clickEntry(*file1, "b.jpg"));
         QVERIFY(clickEntry(*file1, "notes.txt", Qt::ControlModifier));
     }
-    typeOver(find<QLineEdit>("Text1"), QStringLiteral("x"));
-    typeOver(find<QComboBox>("Combo2")->lineEdit(), start);
-    typeOver(find<QLineEdit>("Text3"), extension);
-    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    typeOver(control<QLineEdit>(*m_form, "Text1"), QStringLiteral("x"));
+    typeOver(control<QComboBox>(*m_form, "Combo2")->lineEdit(), start);
+    typeOver(control<QLineEdit>(*m_form, "Text3"), extension);
+    QTest::mouseClick(control<QCheckBox>(*m_form, "Check1"), Qt::LeftButton);
 
     const std::set<std::string> namesBefore = m_folder->entries();
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().text, message);
@@ -316,9 +308,9 @@ void Form1Test::refusalSaysWhyAndTouchesNothing() {
     QFETCH(QStringList, details);
 
     m_folder->makeLink("1.jpg", "gone.jpg");
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     QVERIFY(clickEntry(*file1, "a.jpg"));
-    auto* text1 = find<QLineEdit>("Text1");
+    auto* text1 = control<QLineEdit>(*m_form, "Text1");
     if (paste) {
         QApplication::clipboard()->setText(before);
         QTest::mouseClick(text1, Qt::LeftButton);
@@ -327,11 +319,11 @@ void Form1Test::refusalSaysWhyAndTouchesNothing() {
     } else {
         typeOver(text1, before);
     }
-    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
+    typeOver(control<QLineEdit>(*m_form, "Text3"), QStringLiteral("jpg"));
 
     const testing_support::Contents contentsBefore = m_folder->contents();
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
 
     QCOMPARE(answerer.seen().size(), 1);
     const form1_test::SeenMessage& seen = answerer.seen().front();
@@ -348,17 +340,17 @@ void Form1Test::refusalSaysWhyAndTouchesNothing() {
 // The running number runs out after three files: those three have their new names, and the
 // file list shows them before the failure message, not the names they had.
 void Form1Test::overflowShowsTheNewNamesInTheList() {
-    auto* file1 = find<browser::FileList>("File1");
-    typeOver(find<QComboBox>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
+    typeOver(control<QComboBox>(*m_form, "Combo1")->lineEdit(), QStringLiteral("jpg"));
     QVERIFY(clickEntry(*file1, "a.jpg"));
     QVERIFY(clickEntry(*file1, "d.jpg", Qt::ShiftModifier));
-    typeOver(find<QComboBox>("Combo2")->lineEdit(), QStringLiteral("32765"));
-    typeOver(find<QLineEdit>("Text3"), QStringLiteral("jpg"));
-    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    typeOver(control<QComboBox>(*m_form, "Combo2")->lineEdit(), QStringLiteral("32765"));
+    typeOver(control<QLineEdit>(*m_form, "Text3"), QStringLiteral("jpg"));
+    QTest::mouseClick(control<QCheckBox>(*m_form, "Check1"), Qt::LeftButton);
 
     QStringList listedAtTheMessage;
     MessageBoxAnswerer answerer([&] { listedAtTheMessage = entries(*file1); });
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
 
     const QStringList renamed{"32765.jpg", "32766.jpg", "32767.jpg", "d.jpg"};
     QCOMPARE(answerer.seen().size(), 1);
@@ -383,7 +375,7 @@ void Form1Test::startValueShowsItsBeginningWhenLeft() {
     QFETCH(QString, value);
     // Focus events come only to the active window.
     QVERIFY(window_activation::activate(m_form.get()));
-    QLineEdit* box = find<QComboBox>("Combo2")->lineEdit();
+    QLineEdit* box = control<QComboBox>(*m_form, "Combo2")->lineEdit();
     typeOver(box, value);
     QCOMPARE(box->cursorPosition(), value.size());
     QVERIFY(box->fontMetrics().horizontalAdvance(value) > box->contentsRect().width() - 4 ||

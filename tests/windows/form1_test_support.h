@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the main window's tests share: the file list's names and selection as a user reads them,
-// the open windows, and a hand that answers the next modal message box the way a user would,
-// noting what it showed.
+// What the window tests share: a window's controls by name, typing over a box as a user does,
+// the file list's names and selection as a user reads them, the open windows, and a hand that
+// answers the next modal message box the way a user would, noting what it showed.
 
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,33 @@
 #include "browser/file_list.h"
 
 namespace form1_test {
+
+/// The control named `name` in `window`; ends the test program when there is none, as no test
+/// can go on without it.
+template <typename Control = QWidget>
+Control* control(const QWidget& window, const char* name) {
+    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("%s has no %s", qPrintable(window.objectName()), name);
+    }
+    return found;
+}
+
+/// Replaces a box's text as a user does: selects all and types over it, deletes it for an empty
+/// text, and has the input method commit text that no key types, such as Japanese.
+inline void typeOver(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Delete);
+    } else if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(box, text);
+    } else {
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QApplication::sendEvent(box, &committed);
+    }
+}
 
 /// The names the file list shows, top to bottom, decoded as the list shows them.
 inline QStringList entries(const browser::FileList& file1) {

@@ -12,11 +12,12 @@
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
-#include "windows/japanese_font.h"
 
+using form1_test::control;
 using form1_test::Deadline;
 using testing_support::TempFolder;
 
@@ -52,12 +53,10 @@ private slots:
     void exitClosesEveryWindowAndEndsTheProgram();
 
 private:
-    template <typename Control>
-    Control* find(const char* name) const {
-        return m_form->findChild<Control*>(QString::fromLatin1(name));
+    void clickHelp() {
+        QTest::mouseClick(control<QPushButton>(*m_form, "Command3"), Qt::LeftButton);
     }
-    void clickHelp() { QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); }
-    void clickSmiley() { QTest::mouseClick(find<QWidget>("Image1"), Qt::LeftButton); }
+    void clickSmiley() { QTest::mouseClick(control<QWidget>(*m_form, "Image1"), Qt::LeftButton); }
 
     std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<windows::Form1> m_form;
@@ -117,12 +116,12 @@ void Form1WindowsTest::passRunsWhileHelpWindowIsOpen() {
     clickHelp();
     QCOMPARE(openWindows<windows::Form2>().size(), 1);
 
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     const QRect place = file1->visualRect(file1->model()->index(1, 0));
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-    QTest::keyClicks(find<QWidget>("Text3"), "png");
+    QTest::keyClicks(control<QWidget>(*m_form, "Text3"), "png");
     form1_test::MessageBoxAnswerer answerer;
-    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*m_form, "Command1"), Qt::LeftButton);
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("作業完了"));
@@ -160,8 +159,8 @@ void Form1WindowsTest::exitClosesEveryWindowAndEndsTheProgram() {
     QCOMPARE(openWindows<windows::Form2>().size(), 1);
     QCOMPARE(openWindows<windows::Form4>().size(), 1);
 
-    QTimer::singleShot(0,
-                       [&] { QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton); });
+    QTimer::singleShot(
+        0, [&] { QTest::mouseClick(control<QPushButton>(*m_form, "Command4"), Qt::LeftButton); });
     const Deadline deadline;
     QCOMPARE(QApplication::exec(), 0);
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "windows/desktop/group_box_frame_style.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/group_box_frame_style.h"
-#include "windows/japanese_font.h"
 
 namespace {
 

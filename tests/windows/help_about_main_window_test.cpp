@@ -19,9 +19,10 @@
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
 
+using form1_test::control;
 using form1_test::openWindows;
 using form1_test::theOpenWindow;
 using testing_support::TempFolder;
@@ -52,23 +53,19 @@ private slots:
     void aboutBoxKeepsTheProgramRunningAfterTheMainWindowCloses();
 
 private:
-    template <typename Control = QWidget>
-    Control* find(const char* name) {
-        auto* control = m_form->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) {
-            qFatal("Form1 has no %s", name);
-        }
-        return control;
+    void clickSmiley() { QTest::mouseClick(control(*m_form, "Image1"), Qt::LeftButton); }
+    void clickSimpleHelp() {
+        QTest::mouseClick(control<QPushButton>(*m_form, "Command3"), Qt::LeftButton);
     }
 
-    void clickSmiley() { QTest::mouseClick(find("Image1"), Qt::LeftButton); }
-    void clickSimpleHelp() { QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); }
-
     Inputs inputs() {
-        Inputs now{find<QLineEdit>("Text1")->text(),       find<QComboBox>("Combo2")->currentText(),
-                   find<QLineEdit>("Text2")->text(),       find<QLineEdit>("Text3")->text(),
-                   find<QCheckBox>("Check1")->isChecked(), {}};
-        auto* file1 = find<browser::FileList>("File1");
+        Inputs now{control<QLineEdit>(*m_form, "Text1")->text(),
+                   control<QComboBox>(*m_form, "Combo2")->currentText(),
+                   control<QLineEdit>(*m_form, "Text2")->text(),
+                   control<QLineEdit>(*m_form, "Text3")->text(),
+                   control<QCheckBox>(*m_form, "Check1")->isChecked(),
+                   {}};
+        auto* file1 = control<browser::FileList>(*m_form, "File1");
         for (int row = 0; row < file1->count(); ++row) {
             if (file1->isSelected(row)) {
                 now.selected << row;
@@ -101,11 +98,11 @@ void HelpAboutMainWindowTest::cleanup() {
 }
 
 void HelpAboutMainWindowTest::okClosesAboutBoxAndLeavesMainWindowAsItWas() {
-    auto* file1 = find<browser::FileList>("File1");
+    auto* file1 = control<browser::FileList>(*m_form, "File1");
     file1->selectionModel()->select(file1->model()->index(1, 0), QItemSelectionModel::Select);
-    find<QLineEdit>("Text1")->setText(QStringLiteral("pic"));
-    find<QLineEdit>("Text3")->setText(QStringLiteral("jpg"));
-    find<QCheckBox>("Check1")->setChecked(false);
+    control<QLineEdit>(*m_form, "Text1")->setText(QStringLiteral("pic"));
+    control<QLineEdit>(*m_form, "Text3")->setText(QStringLiteral("jpg"));
+    control<QCheckBox>(*m_form, "Check1")->setChecked(false);
     const Inputs before = inputs();
 
     clickSmiley();

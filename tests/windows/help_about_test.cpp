@@ -13,24 +13,18 @@
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "tests/windows/control_table_check.h"
+#include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form2.h"
 #include "windows/form2_layout.h"
 #include "windows/form4.h"
 #include "windows/form4_layout.h"
-#include "windows/japanese_font.h"
+
+using form1_test::control;
 
 namespace {
-
-template <typename Control = QWidget>
-Control* control(QWidget& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("%s has no %s", qPrintable(window.objectName()), name);
-    }
-    return found;
-}
 
 /// Every child control lies wholly inside the window's client area.
 void verifyControlsInside(QWidget& window) {

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "tests/support/must_run_qt.h"
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 class JapaneseFontTest : public QObject {
     Q_OBJECT

@@ -17,13 +17,14 @@
 #include <optional>
 
 #include "browser/file_list.h"
-#include "must_run_qt.h"
-#include "pausing_file_system.h"
+#include "tests/support/mount_attempt.h"
+#include "tests/support/must_run_qt.h"
+#include "tests/support/pausing_file_system.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 using form1_test::MessageBoxAnswerer;
 using form1_test::PassScript;
@@ -91,12 +92,7 @@ private:
 };
 
 QWidget* progressWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("PassProgressWindow") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return form1_test::theOpenWindow(QStringLiteral("PassProgressWindow"));
 }
 
 QString progressText(const char* label) {
@@ -160,11 +156,11 @@ void LongPassTest::init() {
     if (!m_privateMounts) {
         ZURARIO_QSKIP("needs root and a private mount namespace to mount a FUSE file system");
     }
-    try {
-        m_fs = std::make_unique<PausingFileSystem>();
-    } catch (const std::exception& error) {
-        ZURARIO_QSKIP(error.what());
+    auto attempt = testing_support::tryToMount<PausingFileSystem>();
+    if (attempt.mount == nullptr) {
+        ZURARIO_QSKIP(QString::fromStdString(attempt.whyNot));
     }
+    m_fs = std::move(attempt.mount);
     m_before.clear();
 }
 
@@ -214,12 +210,7 @@ QMap<QString, QByteArray> LongPassTest::contents() const {
 }
 
 QStringList LongPassTest::listed() const {
-    const auto* file1 = m_form->findChild<browser::FileList*>(QStringLiteral("File1"));
-    QStringList names;
-    for (int row = 0; row < file1->count(); ++row) {
-        names << QString::fromStdString(file1->name(row));
-    }
-    return names;
+    return form1_test::entries(*form1_test::control<browser::FileList>(*m_form, "File1"));
 }
 
 void LongPassTest::wayOut() {

@@ -4,21 +4,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "browser/file_list.h"
 #include "engine/rename_plan.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/windows/form1_test_support.h"
+#include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
-#include "windows/japanese_font.h"
 
 using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
 using form1_test::selectedCount;
+using form1_test::typeOver;
 using testing_support::TempFolder;
 
 namespace {
@@ -32,20 +32,6 @@ QStringList photos(const QString& prefix, int first, int count, const QList<int>
         }
     }
     return names;
-}
-
-// Replaces a box's text as a user does: selects all and types over it, Japanese text committed
-// by the input method as it would be.
-void typeOver(QLineEdit* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.toLatin1() == text.toUtf8()) {
-        QTest::keyClicks(box, text);
-        return;
-    }
-    QInputMethodEvent committed;
-    committed.setCommitString(text);
-    QApplication::sendEvent(box, &committed);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
 #include "tests/support/temp_folder.h"
+#include "windows/controls/twips.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
-#include "windows/twips.h"
 
 Q_DECLARE_METATYPE(resources::IconDrawings)
 

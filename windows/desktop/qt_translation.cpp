@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/qt_translation.h"
+#include "windows/desktop/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/control_table.h"
+#include "windows/controls/control_table.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/beginning_shown.h"
+#include "windows/controls/beginning_shown.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

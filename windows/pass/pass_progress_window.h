@@ -28,7 +28,7 @@ public:
     PassProgressWindow(engine::PassProgress& progress, QWidget* parent);
 
     /// Reads the progress now, as the window's own timer does.
-    void update();
+    void readProgress();
 
     /// Closes the window for good: the pass has ended.
     void finish();

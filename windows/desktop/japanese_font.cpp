@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

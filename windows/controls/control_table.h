@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "windows/twips.h"
+#include "windows/controls/twips.h"
 
 class QWidget;
 

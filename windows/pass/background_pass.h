@@ -5,9 +5,9 @@
 #include <chrono>
 #include <functional>
 
-#include "engine/pass_inputs.h"
+#include "engine/pass_request.h"
 #include "platform/posix_file_operations.h"
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 namespace windows {
 
@@ -24,12 +24,13 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 /// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
 /// then discarded): `files` reports each copy's bytes while the pass runs.
 ///
-/// The inputs are read once, here, on the user-interface thread. Only the file operations run on
-/// the pass's thread; every message box and the refresh of the file list are made on the
-/// user-interface thread, while the pass waits for them, so that no widget is touched from
-/// another thread. The message boxes are the pass's own (modal over `window`); a cancelled pass
-/// refreshes the file list and says it was stopped.
-void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
+/// `readControls` reads the inputs once, on the user-interface thread, as the pass's first step:
+/// what it throws is a failure of the pass. Only the file operations run on the pass's thread;
+/// every message box and the refresh of the file list are made on the user-interface thread, while
+/// the pass waits for them, so that no widget is touched from another thread. The message boxes are
+/// the pass's own (modal over `window`); a cancelled pass refreshes the file list and says it was
+/// stopped.
+void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
                          platform::PosixFileOperations& files,
                          const std::function<void()>& refreshFileList, PassTimer& timer);
 

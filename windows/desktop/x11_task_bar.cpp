@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/x11_task_bar.h"
+#include "windows/desktop/x11_task_bar.h"
 
 #include <xcb/xcb.h>
 

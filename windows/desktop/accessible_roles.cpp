@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/accessible_roles.h"
+#include "windows/desktop/accessible_roles.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "windows/clickable_picture.h"
+#include "windows/controls/clickable_picture.h"
 
 namespace windows {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/group_box_frame_style.h"
+#include "windows/desktop/group_box_frame_style.h"
 
 #include <qdrawutil.h>
 

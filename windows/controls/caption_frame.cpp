@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/caption_frame.h"
+#include "windows/controls/caption_frame.h"
 
 #include <qdrawutil.h>
 #include <QPainter>

@@ -6,7 +6,7 @@
 namespace windows {
 
 /// Shows the wait cursor over the whole program for as long as it lives, or until release():
-/// a long pass blocks the event loop, and the cursor tells the user the program is working.
+/// while a pass runs the window paints but takes no input, and the cursor tells the user why.
 class BusyCursor {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

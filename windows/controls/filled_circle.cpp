@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/filled_circle.h"
+#include "windows/controls/filled_circle.h"
 
 #include <QPainter>
 

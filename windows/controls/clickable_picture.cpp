@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/clickable_picture.h"
+#include "windows/controls/clickable_picture.h"
 
 #include <QMouseEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/combo_box_text.h"
+#include "windows/controls/combo_box_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/background_pass.h"
+#include "windows/pass/background_pass.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -11,10 +11,9 @@
 
 #include "engine/pass.h"
 #include "engine/pass_progress.h"
-#include "windows/busy_cursor.h"
-#include "windows/input_blocker.h"
-#include "windows/pass_progress_window.h"
-#include "windows/pass_snapshot.h"
+#include "windows/pass/busy_cursor.h"
+#include "windows/pass/input_blocker.h"
+#include "windows/pass/pass_progress_window.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -57,20 +56,15 @@ public:
         });
     }
 
-    /// Called from the pass's thread; throws what the refresh threw.
-    void refreshFileList() {
-        std::exception_ptr failure;
-        onUserInterface([&] {
-            try {
-                m_refresh();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+    /// Called from the pass's thread; throws what the reading threw.
+    engine::PassRequest readRequest(const std::function<engine::PassRequest()>& read) {
+        engine::PassRequest request;
+        rethrowing([&] { request = read(); });
+        return request;
     }
+
+    /// Called from the pass's thread; throws what the refresh threw.
+    void refreshFileList() { rethrowing(m_refresh); }
 
     void endProgress() {
         m_ending = true;
@@ -86,6 +80,21 @@ private:
         QMetaObject::invokeMethod(m_window, work, Qt::BlockingQueuedConnection);
     }
 
+    /// `work` done on the user-interface thread; what it throws is thrown on here.
+    void rethrowing(const std::function<void()>& work) {
+        std::exception_ptr failure;
+        onUserInterface([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
     QPointer<QWidget> m_window;
     QtMessageBox m_boxes;
     engine::PassProgress& m_progress;
@@ -97,10 +106,9 @@ private:
 
 }  // namespace
 
-void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
+void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
                          platform::PosixFileOperations& files,
                          const std::function<void()>& refreshFileList, PassTimer& timer) {
-    const PassSnapshot inputs(controls);
     engine::PassProgress progress;
     files.setProgress(&progress);
     const InputBlocker blocker(window);
@@ -110,9 +118,9 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     // Not a QEventLoop: one that the program's quit ends early would leave the pass waiting for
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
-    std::thread pass([&] {
-        engine::runPass(
-            inputs, files, userInterface, [&] { userInterface.refreshFileList(); }, &progress);
+    const std::jthread pass([&] {
+        engine::runPass([&] { return userInterface.readRequest(readControls); }, files,
+                        userInterface, [&] { userInterface.refreshFileList(); }, &progress);
         ended.store(true);
         // Wakes the loop below.
         QMetaObject::invokeMethod(
@@ -121,7 +129,6 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     while (!ended.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    pass.join();
     files.setProgress(nullptr);
     timer.stop();
     userInterface.endProgress();

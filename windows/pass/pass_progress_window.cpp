@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/pass_progress_window.h"
+#include "windows/pass/pass_progress_window.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/japanese_font.h"
+#include "windows/desktop/japanese_font.h"
 
 namespace windows {
 
@@ -72,12 +72,12 @@ PassProgressWindow::PassProgressWindow(engine::PassProgress& progress, QWidget* 
     setFixedWidth(kWidth);
 
     connect(m_Command1, &QPushButton::clicked, this, &PassProgressWindow::Command1_Click);
-    connect(&m_poll, &QTimer::timeout, this, &PassProgressWindow::update);
+    connect(&m_poll, &QTimer::timeout, this, &PassProgressWindow::readProgress);
     m_poll.start(kPollMs);
-    update();
+    readProgress();
 }
 
-void PassProgressWindow::update() {
+void PassProgressWindow::readProgress() {
     const int total = m_progress.total();
     const int done = m_progress.filesDone();
     m_Label1->setText(QStringLiteral("%1 / %2 ファイル完了").arg(done).arg(total));
@@ -110,7 +110,7 @@ void PassProgressWindow::finish() {
 
 void PassProgressWindow::Command1_Click() {
     m_progress.cancel();
-    update();
+    readProgress();
 }
 
 void PassProgressWindow::reject() {

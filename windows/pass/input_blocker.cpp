@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/input_blocker.h"
+#include "windows/pass/input_blocker.h"
 
 #include <QApplication>
 #include <QEvent>

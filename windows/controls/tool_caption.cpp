@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/tool_caption.h"
+#include "windows/controls/tool_caption.h"
 
 #include <QMouseEvent>
 #include <QPainter>

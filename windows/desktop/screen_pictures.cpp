@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/screen_pictures.h"
+#include "windows/desktop/screen_pictures.h"
 
 #include <QEvent>
 #include <QLabel>

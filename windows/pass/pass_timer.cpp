@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/pass_timer.h"
+#include "windows/pass/pass_timer.h"
 
 namespace windows {
 
