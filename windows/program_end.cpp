@@ -16,6 +16,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifdef ZURARIO_LEAK_CHECK
+// Fontconfig keeps its caches where the leak check cannot follow the pointers while the
+// application object still holds them (they are released in its teardown, which is not run).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace windows {
 
 void endProcess(int status) {
