@@ -35,6 +35,10 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override;
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.

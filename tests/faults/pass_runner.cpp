@@ -74,6 +74,14 @@ public:
     bool nameExists(const std::string& folder, const std::string& name) override {
         return m_real.nameExists(folder, name);
     }
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override {
+        return m_real.identify(folder, name);
+    }
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override {
+        m_real.removeCopy(folder, name, made);
+    }
 
 private:
     platform::PosixFileOperations m_real;
