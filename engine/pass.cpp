@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/messages.h"
+#include "engine/pass_journal.h"
 #include "engine/plan_execution.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
@@ -62,7 +63,8 @@ void reportCancelled(MessageSink& messages, const std::function<void()>& refresh
 }  // namespace
 
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
-             const std::function<void()>& refreshFileList, PassProgress* progress) {
+             const std::function<void()>& refreshFileList, PassProgress* progress,
+             PassJournal* journal) {
     // One handler for every step: a failure stops the pass where it is.
     try {
         const PassRequest request = readRequest(inputs);
@@ -74,7 +76,10 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
         if (progress != nullptr) {
             progress->setTotal(filesToHandle(plan));
         }
-        carryOut(plan, files, progress);
+        {
+            const RecordedPass recorded(journal, plan, request.keepOldFiles, files);
+            carryOut(plan, files, progress);
+        }
         if (plan.endsInOverflow) {
             throw PlatformError(kOverflow, "running number past 32767");
         }

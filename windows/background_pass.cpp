@@ -91,8 +91,19 @@ private:
 
 void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
                          platform::PosixFileOperations& files,
-                         const std::function<void()>& refreshFileList, PassTimer& timer) {
+                         const std::function<void()>& refreshFileList, PassTimer& timer,
+                         engine::PassJournal& journal) {
     const PassSnapshot inputs(controls);
+    runInBackground(window, files, refreshFileList, timer,
+                    [&](engine::MessageSink& messages, const std::function<void()>& refresh,
+                        engine::PassProgress& progress) {
+                        engine::runPass(inputs, files, messages, refresh, &progress, &journal);
+                    });
+}
+
+void runInBackground(QWidget* window, platform::PosixFileOperations& files,
+                     const std::function<void()>& refreshFileList, PassTimer& timer,
+                     const BackgroundWork& work) {
     engine::PassProgress progress;
     files.setProgress(&progress);
     const InputBlocker blocker(window);
@@ -103,8 +114,8 @@ void runPassInBackground(QWidget* window, const engine::PassInputs& controls,
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
     std::thread pass([&] {
-        engine::runPass(
-            inputs, files, userInterface, [&] { userInterface.refreshFileList(); }, &progress);
+        const std::function<void()> refresh = [&] { userInterface.refreshFileList(); };
+        work(userInterface, refresh, progress);
         ended.store(true);
         // Wakes the loop below.
         QMetaObject::invokeMethod(

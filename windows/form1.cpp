@@ -13,7 +13,9 @@
 
 #include "browser/file_browser.h"
 #include "browser/padded_row_delegate.h"
+#include "engine/pass_journal.h"
 #include "platform/posix_file_operations.h"
+#include "platform/record_file.h"
 #include "resources/scaled_icons.h"
 #include "windows/accessible_roles.h"
 #include "windows/background_pass.h"
@@ -63,6 +65,8 @@ void showOnce(QPointer<QWidget>& window) {
 Form1::Form1(const std::string& startFolder, QWidget* parent)
     : QWidget(parent),
       m_fileOperations(std::make_unique<platform::PosixFileOperations>()),
+      m_recordFile(std::make_unique<platform::RecordFile>(platform::RecordFile::defaultFolder())),
+      m_journal(std::make_unique<engine::PassJournal>(*m_recordFile)),
       m_passTimer(std::make_unique<QtPassTimer>()) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
@@ -82,6 +86,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
 }
 
 Form1::~Form1() {
+    removePassRecord();
     // The help window and the About box have no parent, so that closing this window leaves
     // them open; they go when the main window itself is destroyed.
     delete m_form2.data();
@@ -183,7 +188,12 @@ void Form1::Command1_Click() {
     const Form1PassInputs inputs(
         {m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1});
     runPassInBackground(
-        this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer);
+        this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
+        *m_journal);
+}
+
+void Form1::removePassRecord() noexcept {
+    m_journal->close();
 }
 
 void Form1::setPassTimer(std::unique_ptr<PassTimer> timer) {

@@ -15,9 +15,13 @@ class QPushButton;
 namespace browser {
 class FileBrowser;
 }
+namespace engine {
+class PassJournal;
+}
 namespace platform {
 class PosixFileOperations;
-}
+class RecordFile;
+}  // namespace platform
 
 namespace windows {
 
@@ -64,6 +68,11 @@ public:
     /// time by hand.
     void setPassTimer(std::unique_ptr<PassTimer> timer);
 
+    /// The program ends normally: the record of the last pass goes, as nothing is kept between
+    /// runs. Called by main() as soon as the event loop has returned; destroying the window does
+    /// it too.
+    void removePassRecord() noexcept;
+
 private:
     QWidget* makeControl(const ControlRow& entry, QWidget* container,
                          const std::string& startFolder);
@@ -84,6 +93,8 @@ private:
     ClickablePicture* m_Image1 = nullptr;
 
     std::unique_ptr<platform::PosixFileOperations> m_fileOperations;
+    std::unique_ptr<platform::RecordFile> m_recordFile;
+    std::unique_ptr<engine::PassJournal> m_journal;
     std::unique_ptr<PassTimer> m_passTimer;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;

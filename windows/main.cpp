@@ -26,5 +26,7 @@ int main(int argc, char* argv[]) {
     // main window's, whose drawings are then read once.
     QApplication::setWindowIcon(form1.windowIcon());
     form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    form1.removePassRecord();
+    return status;
 }
