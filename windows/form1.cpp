@@ -32,6 +32,7 @@
 #include "windows/qt_message_box.h"
 #include "windows/screen_pictures.h"
 #include "windows/twips.h"
+#include "windows/undo.h"
 
 namespace windows {
 
@@ -67,7 +68,8 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
       m_fileOperations(std::make_unique<platform::PosixFileOperations>()),
       m_recordFile(std::make_unique<platform::RecordFile>(platform::RecordFile::defaultFolder())),
       m_journal(std::make_unique<engine::PassJournal>(*m_recordFile)),
-      m_passTimer(std::make_unique<QtPassTimer>()) {
+      m_passTimer(std::make_unique<QtPassTimer>()),
+      m_undoQuestion(askBeforeUndo) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -164,6 +166,8 @@ void Form1::setUpControls() {
     for (QPushButton* button : {m_Command1, m_Command3, m_Command4}) {
         button->setAutoDefault(true);
     }
+    m_Command1->setToolTip(QStringLiteral("直前の作業は %1 で元に戻せます")
+                               .arg(QKeySequence(kUndoKey).toString(QKeySequence::NativeText)));
     m_Command3->setToolTip(QStringLiteral("簡易ヘルプ (%1)")
                                .arg(QKeySequence(kHelpKey).toString(QKeySequence::NativeText)));
 
@@ -182,6 +186,9 @@ void Form1::connectEvents() {
             &Form1::Command3_Click);
     connect(new QShortcut(QKeySequence(kAboutKey), this), &QShortcut::activated, this,
             &Form1::Image1_Click);
+    // A text box takes Ctrl+Z for its own undo before the shortcut sees it.
+    connect(new QShortcut(QKeySequence(kUndoKey), this), &QShortcut::activated, this,
+            &Form1::undoLastPass);
 }
 
 void Form1::Command1_Click() {
@@ -190,6 +197,16 @@ void Form1::Command1_Click() {
     runPassInBackground(
         this, inputs, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
         *m_journal);
+}
+
+void Form1::undoLastPass() {
+    windows::undoLastPass(
+        this, *m_journal, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
+        m_undoQuestion);
+}
+
+void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
+    m_undoQuestion = std::move(question);
 }
 
 void Form1::removePassRecord() noexcept {

@@ -61,10 +61,12 @@ struct SeenMessage {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool busyCursorShown = false;
+    bool yesIsTheDefault = false;  ///< a question whose default button is はい
 };
 
 /// Watches for message boxes while it lives: as soon as one is shown it notes what it shows and
-/// presses its OK button, so that a click that opens a modal box returns to the test.
+/// presses its OK button (a question: Return, which presses its default button), so that a
+/// click that opens a modal box returns to the test.
 class MessageBoxAnswerer : public QObject {
 public:
     MessageBoxAnswerer() { qApp->installEventFilter(this); }
@@ -96,9 +98,13 @@ private:
         message.icon = box->icon();
         message.buttons = static_cast<int>(box->buttons().size());
         message.busyCursorShown = QApplication::overrideCursor() != nullptr;
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        message.yesIsTheDefault = yes != nullptr && box->defaultButton() == yes;
         m_seen.append(message);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (ok != nullptr) {
+        if (yes != nullptr) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);
         } else {
             box->reject();
