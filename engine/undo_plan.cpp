@@ -113,8 +113,12 @@ private:
             moveBack(now, old, *file, m_plan.files++, true, lastOfFile);
             return file;
         }
+        // Not moved yet: under its name before the pass, or, parked, under the temporary one.
         const std::optional<FileIdentity> underOriginal = identify(original);
-        const bool stayed = underOriginal && underOriginal->sameFileAs(before);
+        const std::optional<FileIdentity> underOld =
+            old == original ? underOriginal : identify(old);
+        const bool stayed = (underOriginal && underOriginal->sameFileAs(before)) ||
+                            (underOld && underOld->sameFileAs(before));
         if (file && file->copyOf(before)) {
             if (stayed) {
                 // A move whose delete was refused: the original stayed, the copy goes.

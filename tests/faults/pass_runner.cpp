@@ -4,7 +4,8 @@
 //   pass_runner FOLDER keep|move [count|CALL [START]]
 //
 // Lists the folder's files (hidden ones left out) in byte order, selects them all and gives
-// them the names n1.dat, n2.dat, ... (numbered from START as the start value box reads it, 1
+// them the names n1.dat, n2.dat, ..., keeping the pass's record under $XDG_STATE_HOME as the
+// program does (numbered from START as the start value box reads it, 1
 // unless told). Writes "start" to standard output as the pass begins,
 // "done" after each file, and "finished" or "failed" at the end, each on a line of its own and
 // straight to the descriptor, so that a reader sees how far it got the moment it happens.
@@ -29,8 +30,10 @@
 #include <vector>
 
 #include "engine/pass.h"
+#include "engine/pass_journal.h"
 #include "pass_fixture.h"
 #include "platform/posix_file_operations.h"
+#include "platform/record_file.h"
 
 namespace {
 
@@ -205,8 +208,13 @@ int main(int argc, char** argv) {
     }
     Reporting files;
     testing_support::MessageLog log;
+    // Its record in $XDG_STATE_HOME, as the program keeps it: a kill leaves it behind.
+    platform::RecordFile record(platform::RecordFile::defaultFolder());
+    engine::PassJournal journal(record);
     say("start");
-    engine::runPass(inputs, files, log, [] {});
+    engine::runPass(
+        inputs, files, log, [] {}, nullptr, &journal);
+    journal.close();
     const bool finished =
         log.shown == std::vector<testing_support::Shown>{testing_support::kFinished};
     if (count) {
