@@ -60,8 +60,8 @@ std::vector<std::string> carryOutUndo(const UndoPlan& plan, FileOperations& file
 
 }  // namespace
 
-std::string undoneMessage(const std::vector<std::string>& leftAlone) {
-    std::string text = undo_messages::kUndone;
+std::string undoneMessage(const std::vector<std::string>& leftAlone, const char* done) {
+    std::string text = done;
     if (leftAlone.empty()) {
         return text;
     }
@@ -76,9 +76,9 @@ std::string undoneMessage(const std::vector<std::string>& leftAlone) {
     return text;
 }
 
-void runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
+bool runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress,
-             PassJournal& journal) {
+             PassJournal& journal, const char* done) {
     try {
         std::vector<std::string> leftAlone;
         {
@@ -96,8 +96,9 @@ void runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
             journal.undoEnded();
         }
         refreshFileList();
-        messages.showMessage(undoneMessage(leftAlone), messages::kFinishedTitle,
+        messages.showMessage(undoneMessage(leftAlone, done), messages::kFinishedTitle,
                              MessageStyle::Plain);
+        return true;
     } catch (const PassCancelled&) {
         try {
             refreshFileList();
@@ -111,6 +112,7 @@ void runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
     } catch (...) {
         showError(messages, messages::kFailed);
     }
+    return false;
 }
 
 }  // namespace engine

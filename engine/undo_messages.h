@@ -23,4 +23,17 @@ inline constexpr char kOldNameTaken[] =
 inline constexpr char kCancelled[] =
     "作業が中止されました。中止までに処理したファイルは元の状態に戻っています。";
 
+// At start, for a pass that a crash cut short. %1 is the folder.
+inline constexpr char kCutShortQuestion[] =
+    "前回の作業はフォルダ「%1」で途中で終わっています。\n"
+    "フォルダを作業の前の状態に戻しますか？\n\n"
+    "元に戻す: すべてのファイルを作業の前の名前に戻します。\n"
+    "そのまま: 処理済みのファイルは新しい名前のままにし、作業用の名前のファイルだけを片付けます。";
+inline constexpr char kUndoButton[] = "元に戻す";
+inline constexpr char kLeaveButton[] = "そのまま";
+inline constexpr char kLeftAsItIs[] = "前回の作業のフォルダを片付けました。";
+inline constexpr char kFolderOutOfReach[] =
+    "前回の作業はフォルダ「%1」で途中で終わっていますが、そのフォルダが見つかりません"
+    "（ドライブがつながっていないかもしれません）。次に起動したときにもう一度確かめます。";
+
 }  // namespace engine::undo_messages

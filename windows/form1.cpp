@@ -69,7 +69,8 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
       m_recordFile(std::make_unique<platform::RecordFile>(platform::RecordFile::defaultFolder())),
       m_journal(std::make_unique<engine::PassJournal>(*m_recordFile)),
       m_passTimer(std::make_unique<QtPassTimer>()),
-      m_undoQuestion(askBeforeUndo) {
+      m_undoQuestion(askBeforeUndo),
+      m_cutShortQuestion(askAboutCutShortPass) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -207,6 +208,18 @@ void Form1::undoLastPass() {
 
 void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
     m_undoQuestion = std::move(question);
+}
+
+void Form1::putRightPassesCutShort() {
+    windows::putRightPassesCutShort(
+        {this, *m_fileOperations, *m_journal, *m_passTimer,
+         [this](const std::string& folder) { m_browser->Dir1_Change(folder); },
+         [this] { m_browser->refreshFileList(); }},
+        platform::RecordFile::defaultFolder(), m_cutShortQuestion);
+}
+
+void Form1::setCutShortQuestion(CutShortQuestion question) {
+    m_cutShortQuestion = std::move(question);
 }
 
 void Form1::removePassRecord() noexcept {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "windows/cut_short_pass.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -76,6 +78,13 @@ public:
     /// The question before an undo; for tests, which answer it themselves.
     void setUndoQuestion(std::function<bool(QWidget*, int)> question);
 
+    /// At start: asks about each pass that a crash cut short and puts its folder right
+    /// (putRightPassesCutShort), on the record folder's records. main() calls it once the
+    /// window is shown.
+    void putRightPassesCutShort();
+    /// The question asked then; for tests, which answer it themselves.
+    void setCutShortQuestion(CutShortQuestion question);
+
     /// The program ends normally: the record of the last pass goes, as nothing is kept between
     /// runs. Called by main() as soon as the event loop has returned; destroying the window does
     /// it too.
@@ -105,6 +114,7 @@ private:
     std::unique_ptr<engine::PassJournal> m_journal;
     std::unique_ptr<PassTimer> m_passTimer;
     std::function<bool(QWidget*, int)> m_undoQuestion;
+    CutShortQuestion m_cutShortQuestion;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

@@ -2,6 +2,7 @@
 #include "windows/undo.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <optional>
 
 #include "engine/messages.h"
@@ -49,6 +50,9 @@ bool askBeforeUndo(QWidget* window, int files) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(um::kQuestionTitle),
                     QString::fromUtf8(um::kQuestion).arg(files), QMessageBox::Yes | QMessageBox::No,
                     window);
+    // Japanese whether or not Qt's own translation is installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     box.setWindowModality(Qt::ApplicationModal);

@@ -61,7 +61,7 @@ struct SeenMessage {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool busyCursorShown = false;
-    bool yesIsTheDefault = false;  ///< a question whose default button is はい
+    QString defaultButton;  ///< the text of a question's default button
 };
 
 /// Watches for message boxes while it lives: as soon as one is shown it notes what it shows and
@@ -98,11 +98,12 @@ private:
         message.icon = box->icon();
         message.buttons = static_cast<int>(box->buttons().size());
         message.busyCursorShown = QApplication::overrideCursor() != nullptr;
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        message.yesIsTheDefault = yes != nullptr && box->defaultButton() == yes;
-        m_seen.append(message);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (yes != nullptr) {
+        if (ok == nullptr && box->defaultButton() != nullptr) {
+            message.defaultButton = box->defaultButton()->text();
+        }
+        m_seen.append(message);
+        if (ok == nullptr && box->defaultButton() != nullptr) {
             QTest::keyClick(box, Qt::Key_Return);
         } else if (ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);

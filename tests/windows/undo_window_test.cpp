@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include "browser/file_list.h"
+#include "engine/pass_record.h"
+#include "engine/rename_plan.h"
 #include "temp_folder.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
@@ -73,6 +75,9 @@ private slots:
     void aCopyEditedSinceSurvives();
     void ctrlZInATextBoxUndoesTheTyping();
     void theButtonSaysHowToUndo();
+    void aPassCutShortIsPutBackAtStart();
+    void aParkedFileLeftAsItIsGetsAName();
+    void aFolderOutOfReachKeepsItsRecord();
 
 private:
     TempFolder m_state;
@@ -107,7 +112,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
     QCOMPARE(answerer.seen()[2].title, QStringLiteral("確認"));
     QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5 個")),
              qPrintable(answerer.seen()[2].text));
-    QVERIFY(answerer.seen()[2].yesIsTheDefault);
+    QCOMPARE(answerer.seen()[2].defaultButton, QStringLiteral("はい"));
     QCOMPARE(answerer.seen()[3].title, QStringLiteral("作業完了"));
     QCOMPARE(answerer.seen()[3].text, QStringLiteral("直前の作業を元に戻しました。"));
     QVERIFY(folder.contents() == kPhotos);
@@ -168,6 +173,100 @@ void UndoWindowTest::theButtonSaysHowToUndo() {
         window.form.findChild<QPushButton*>("Command1")
             ->toolTip()
             .contains(QKeySequence(windows::Form1::kUndoKey).toString(QKeySequence::NativeText)));
+}
+
+namespace {
+
+engine::FileIdentity identityOf(const TempFolder& folder, const std::string& name) {
+    const struct stat st = folder.status(name);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+// Leaves in `state` the record a program killed in the middle of `record` leaves.
+std::string leaveRecord(const TempFolder& state, const engine::PassRecord& record) {
+    if (!state.exists("zurario")) {
+        state.makeFolder("zurario");
+    }
+    const std::string name = "zurario/pass-0-0.record";
+    state.write(name, engine::formatRecord(record), 0600);
+    return state.pathOf(name);
+}
+
+using Step = engine::PassRecord::Step;
+
+}  // namespace
+
+// Killed after the first of three moves, then started again: Return answers 元に戻す, and the
+// window shows that folder as it was.
+void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"c.jpg", "photo c"}});
+    const testing_support::Contents before = folder.contents();
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = false;
+    for (const char* name : {"a", "b", "c"}) {
+        record.steps.push_back({Step::Kind::kMove, std::string(name) + ".jpg",
+                                std::to_string(record.steps.size() + 1) + ".jpg",
+                                identityOf(folder, std::string(name) + ".jpg")});
+    }
+    QCOMPARE(::rename(folder.pathOf("a.jpg").c_str(), folder.pathOf("1.jpg").c_str()), 0);
+    const std::string path = leaveRecord(m_state, record);
+    const TempFolder elsewhere;
+    Window window(elsewhere);
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("確認"));
+    QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(folder.path())));
+    QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("元に戻す"));
+    QCOMPARE(answerer.seen()[1].title, QStringLiteral("作業完了"));
+    QVERIFY(folder.contents() == before);
+    QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
+}
+
+// そのまま: a file killed under its temporary name gets its old name, as its new one is taken.
+void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
+    const std::string parked = engine::kTemporaryPrefix + std::string("10.jpg");
+    const TempFolder folder({{"9.jpg", "photo 9"}, {parked, "photo 10"}});
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = false;
+    const engine::FileIdentity ten = identityOf(folder, parked);
+    record.steps = {{Step::Kind::kPark, "10.jpg", parked, ten},
+                    {Step::Kind::kMove, "9.jpg", "10.jpg", identityOf(folder, "9.jpg")},
+                    {Step::Kind::kUnpark, parked, "9.jpg", ten}};
+    leaveRecord(m_state, record);
+    Window window(folder);
+    window.form.setCutShortQuestion(
+        [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QVERIFY(folder.contents() ==
+            (testing_support::Contents{{"9.jpg", "photo 9"}, {"10.jpg", "photo 10"}}));
+    QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
+}
+
+// A folder on a drive that is not there now: the start says so and keeps the record.
+void UndoWindowTest::aFolderOutOfReachKeepsItsRecord() {
+    engine::PassRecord record;
+    record.folder = m_state.path() + "/gone";
+    record.steps = {{Step::Kind::kMove, "a.jpg", "1.jpg", {1, 2, 3, 4, 5}}};
+    leaveRecord(m_state, record);
+    const TempFolder folder;
+    Window window(folder);
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("エラーメッセージ"));
+    QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(record.folder)));
+    QVERIFY(m_state.exists("zurario/pass-0-0.record"));
+    m_state.remove("zurario/pass-0-0.record");
 }
 
 QTEST_MAIN(UndoWindowTest)
