@@ -163,10 +163,10 @@ std::vector<AbandonedRecord> abandonedRecords(const std::string& folder) {
             continue;
         }
         const std::string path = folder + "/" + name;
-        const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st;
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             continue;  // held by a program that runs, or not ours to read
         }
         const std::optional<std::string> text = readAll(fd.get());
@@ -176,7 +176,7 @@ std::vector<AbandonedRecord> abandonedRecords(const std::string& folder) {
             ::unlink(path.c_str());
             continue;
         }
-        found.push_back({st.st_mtim, {path, *record}});
+        found.emplace_back(st.st_mtim, AbandonedRecord{path, *record, std::move(fd)});
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -41,10 +41,12 @@ private:
 };
 
 /// A record that a program which is no longer running left unfinished: the pass it describes
-/// was cut short.
+/// was cut short. Held locked while this lives, so that a second start does not put the same
+/// folder right at the same time.
 struct AbandonedRecord {
     std::string path;
     engine::PassRecord record;
+    UniqueFd lock;
 };
 
 /// Every record in `folder` that no running program holds and that is not finished, oldest

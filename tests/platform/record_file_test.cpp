@@ -107,7 +107,19 @@ TEST(RecordFile, AStartFindsOnlyTheUnfinishedRecordsOfProgramsNoLongerRunning) {
     }
     EXPECT_EQ(folders, (std::set<std::string>{"/cut-short", "/running"}));
     EXPECT_EQ(state.entries("zurario").size(), 2u) << "the finished and the torn ones removed";
+    EXPECT_TRUE(platform::abandonedRecords(folder).empty())
+        << "records being put right by one start are not another start's";
     platform::removeRecord(crashed);
+}
+
+TEST(RecordFile, ARecordLetGoUnhandledIsFoundAgain) {
+    TempFolder state;
+    const std::string folder = state.pathOf("zurario");
+    {
+        platform::RecordFile crashed(folder);
+        crashed.save(recordText("/cut-short", false));
+    }
+    EXPECT_EQ(platform::abandonedRecords(folder).size(), 1u);
     EXPECT_EQ(platform::abandonedRecords(folder).size(), 1u);
 }
 
