@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/crash_recovery.h"
 
+#include "engine/rename_plan.h"
+
 namespace engine {
 
 PassOutcome outcomeOf(const PassRecord& record) {
@@ -14,8 +16,21 @@ PassOutcome outcomeOf(const PassRecord& record) {
             case PassRecord::Step::Kind::kCopy:
                 planned.kind = PlanStep::Kind::kCopy;
                 break;
-            case PassRecord::Step::Kind::kMove:
             case PassRecord::Step::Kind::kMoveBack:
+                // An undo takes a cycle back through its temporary name, as the pass made it.
+                if (step.to.starts_with(kTemporaryPrefix)) {
+                    cycleStart = static_cast<int>(pass.steps.size());
+                    planned = {PlanStep::Kind::kPark, step.from, step.to, cycleStart};
+                    break;
+                }
+                if (step.from.starts_with(kTemporaryPrefix)) {
+                    planned = {PlanStep::Kind::kUnpark, step.from, step.to, cycleStart};
+                    cycleStart = -1;
+                    break;
+                }
+                planned.cycleStart = cycleStart;
+                break;
+            case PassRecord::Step::Kind::kMove:
                 planned.cycleStart = cycleStart;
                 break;
             case PassRecord::Step::Kind::kPark:

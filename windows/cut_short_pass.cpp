@@ -49,6 +49,9 @@ std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutco
 // True when the folder was put right and the record may go.
 bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
               const CutShortQuestion& question) {
+    if (pass.steps.empty()) {
+        return true;  // an undo that only removed copies, each at once: nothing is half done
+    }
     if (!engine::folderHoldsThePass(pass, main.files)) {
         warn(main.window, QString::fromUtf8(um::kFolderOutOfReach).arg(shown(pass.folder)));
         return false;

@@ -6,6 +6,7 @@
 // it, and only then is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,22 +89,44 @@ struct KilledPass {
     ListInputs inputs;
 };
 
-long callsOf(const Kind& kind) {
-    KilledPass whole(kind);
-    return faults::PassRunnerProcess(whole.folder.path(), whole.inputs.keep, "count", kind.start)
-        .readCalls();
+// What is killed: the pass, or its undo once the pass has finished.
+enum class Killed { kPass, kUndo };
+
+faults::PassRunnerProcess runnerOver(const KilledPass& pass, const Kind& kind, Killed killed,
+                                     const std::string& how) {
+    std::vector<std::string> argv{PASS_RUNNER, pass.folder.path(),
+                                  pass.inputs.keep ? "keep" : "move", how, kind.start};
+    if (killed == Killed::kUndo) {
+        argv.emplace_back("undo");
+    }
+    return faults::PassRunnerProcess(argv);
 }
 
-void killAndPutRight(const Kind& kind, Answer answer) {
-    const long calls = callsOf(kind);
-    ASSERT_GE(calls, kKillPoints);
+long callsOf(const Kind& kind, Killed killed) {
+    KilledPass whole(kind);
+    return runnerOver(whole, kind, killed, "count").readCalls();
+}
+
+// The folder as the whole pass leaves it.
+Contents afterThePass(const Kind& kind) {
+    KilledPass whole(kind);
+    runnerOver(whole, kind, Killed::kPass, "count").readCalls();
+    return whole.folder.contents();
+}
+
+void killAndPutRight(const Kind& kind, Answer answer, Killed killed = Killed::kPass) {
+    const long passCalls = callsOf(kind, Killed::kPass);
+    const long calls = callsOf(kind, killed) - (killed == Killed::kUndo ? passCalls : 0);
+    const long first = killed == Killed::kUndo ? passCalls : 0;
+    const Contents undoneTo = killed == Killed::kUndo ? afterThePass(kind) : Contents{};
+    const int points = static_cast<int>(std::min<long>(calls, kKillPoints));
+    ASSERT_GE(points, 10);
     int unrecorded = 0;
-    for (int point = 0; point < kKillPoints; ++point) {
+    for (int point = 0; point < points; ++point) {
         KilledPass pass(kind);
-        const long call = faults::killPoint(calls, point, kKillPoints);
+        const long call = first + faults::killPoint(calls, point, points);
         {
-            faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keep,
-                                             std::to_string(call), kind.start);
+            faults::PassRunnerProcess runner = runnerOver(pass, kind, killed, std::to_string(call));
             int done = 0;
             const std::string line = runner.readToStop(done);
             ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
@@ -112,16 +135,26 @@ void killAndPutRight(const Kind& kind, Answer answer) {
         SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls));
         const std::vector<platform::AbandonedRecord> records =
             platform::abandonedRecords(pass.stateFolder());
+        const Contents& start = killed == Killed::kUndo ? undoneTo : pass.before;
         if (records.empty()) {
             // Killed while its record was being made (a rename, a flush and a write into the
             // state folder): nothing was touched yet.
-            EXPECT_EQ(pass.folder.contents(), pass.before);
+            EXPECT_EQ(pass.folder.contents(), start);
             ++unrecorded;
             continue;
         }
         ASSERT_EQ(records.size(), 1u);
 
         const engine::PassOutcome outcome = engine::outcomeOf(records.front().record);
+        const faults::Renames renames = faults::numberedRenames(pass.inputs.names, 1, "n", "dat");
+        if (outcome.steps.empty()) {
+            // An undo that only removes copies, each at once: nothing is half done.
+            for (const std::string& problem :
+                 faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
+                ADD_FAILURE() << problem;
+            }
+            continue;
+        }
         platform::PosixFileOperations files;
         ASSERT_TRUE(engine::folderHoldsThePass(outcome, files));
         testing_support::MemoryRecordStore store;
@@ -136,11 +169,10 @@ void killAndPutRight(const Kind& kind, Answer answer) {
         platform::removeRecord(records.front().path);
 
         if (answer == Answer::kUndo) {
-            EXPECT_EQ(pass.folder.contents(), pass.before);
+            EXPECT_EQ(pass.folder.contents(), start);
         } else {
-            for (const std::string& problem : faults::wholenessProblems(
-                     pass.before, faults::numberedRenames(pass.inputs.names, 1, "n", "dat"),
-                     pass.folder.contents())) {
+            for (const std::string& problem :
+                 faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
                 ADD_FAILURE() << problem;
             }
         }
@@ -149,14 +181,26 @@ void killAndPutRight(const Kind& kind, Answer answer) {
         }
         EXPECT_TRUE(platform::abandonedRecords(pass.stateFolder()).empty());
     }
-    std::printf("%s: %d kills over the %ld calls, %d before the record was whole\n", kind.what,
-                kKillPoints, calls, unrecorded);
+    std::printf("%s%s: %d kills over the %ld calls, %d before the record was whole\n", kind.what,
+                killed == Killed::kUndo ? ", its undo" : "", points, calls, unrecorded);
 }
 
 TEST(KilledThenPutRight, UndoGivesBackTheFolderBeforeThePass) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.what);
         killAndPutRight(kind, Answer::kUndo);
+    }
+}
+
+// An undo killed part way: 元に戻す gives back the folder as the pass left it, そのまま leaves
+// every file whole under a name of its own.
+TEST(KilledThenPutRight, AnUndoKilledPartWayIsPutRightToo) {
+    for (const Kind& kind : kKinds) {
+        for (const Answer answer : {Answer::kUndo, Answer::kLeaveAsIs}) {
+            SCOPED_TRACE(std::string(kind.what) +
+                         (answer == Answer::kUndo ? ", 元に戻す" : ", そのまま"));
+            killAndPutRight(kind, answer, Killed::kUndo);
+        }
     }
 }
 
