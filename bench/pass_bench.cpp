@@ -2,7 +2,7 @@
 // How fast the renaming pass numbers files, against the programs a user would otherwise run on
 // the same files, measured side by side in one run on one file system:
 //
-//   pass_bench [folder] [runs] [small|renumber|large|literal|memory ...]
+//   pass_bench [folder] [runs] [small|renumber|large|literal|record|memory ...]
 //
 // (under /tmp, 5 runs of each side and every case unless told).
 //
@@ -314,6 +314,27 @@ void passMemory(const Settings& settings, bool keep) {
     std::fflush(stdout);
 }
 
+// What the pass's record costs: the same pass with and without it, keep ticked and not.
+void passRecord(const Settings& settings) {
+    for (const bool keep : {false, true}) {
+        auto side = [keep](bool record) -> Side {
+            return [keep, record](const ScratchFolder& folder) {
+                const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+                bench::TimedPass request(source, kManyFiles, keep);
+                if (record) {
+                    request.keepRecordIn(folder.makeSubfolder("state"));
+                }
+                const double seconds = request.run();
+                expectCount(source, "n", kManyFiles);
+                return seconds;
+            };
+        };
+        const std::vector<double> m = medians(settings, {side(true), side(false)});
+        printRow(keep ? "with its record, keep ticked" : "with its record, keep not ticked", m[0],
+                 "the same pass without one", m[1], "<=", 1.05);
+    }
+}
+
 // The child of passMemory: idle size first, before anything of the pass exists.
 int memoryRun(const std::string& folder, bool keep) {
     const long idle = bench::peakMemoryKiB();
@@ -349,6 +370,10 @@ int main(int argc, char** argv) {
         if (settings.wanted("literal")) {
             std::printf("The literal copy, flush, delete:\n");
             literalOrder(settings);
+        }
+        if (settings.wanted("record")) {
+            std::printf("The pass's record, 10,000 files of 4 KiB:\n");
+            passRecord(settings);
         }
         if (settings.wanted("memory")) {
             std::printf("Peak memory in a fresh process:\n");

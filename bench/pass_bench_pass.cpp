@@ -7,7 +7,9 @@
 
 #include "bench/pass_bench_support.h"
 #include "engine/pass.h"
+#include "engine/pass_journal.h"
 #include "platform/posix_file_operations.h"
+#include "platform/record_file.h"
 #include "tests/support/pass_fixture.h"
 
 namespace bench {
@@ -39,7 +41,15 @@ double TimedPass::run() const {
     testing_support::MessageLog messages;
     const double seconds = timeCall([&] {
         platform::PosixFileOperations files;
-        engine::runPass(inputs, files, messages, [] {});
+        if (m_stateFolder.empty()) {
+            engine::runPass(inputs, files, messages, [] {});
+            return;
+        }
+        platform::RecordFile record(m_stateFolder);
+        engine::PassJournal journal(record);
+        engine::runPass(
+            inputs, files, messages, [] {}, nullptr, &journal);
+        journal.close();
     });
     if (messages.shown != std::vector<testing_support::Shown>{testing_support::kFinished}) {
         std::string why = "the pass did not finish in " + m_folder;

@@ -5,6 +5,7 @@
 // file operations, and the pass's own word on whether it finished.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -22,12 +23,16 @@ public:
     /// Runs the pass once with a fresh PosixFileOperations and returns its wall time in
     /// seconds. Throws std::runtime_error unless the pass showed its completion message.
     double run() const;
+    /// Has the pass keep its record (and remember itself for its undo) in `stateFolder`, as
+    /// the window's passes do.
+    void keepRecordIn(std::string stateFolder) { m_stateFolder = std::move(stateFolder); }
 
 private:
     std::string m_folder;
     std::vector<std::string> m_names;
     std::string m_startText = "1";
     bool m_keepOldFiles;
+    std::string m_stateFolder;  ///< empty: no record
 };
 
 /// Peak resident memory (VmHWM) of this process so far, in KiB.

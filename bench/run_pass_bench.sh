@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the renaming-pass benchmark (Release) and runs it on the work disk and on a tmpfs:
-#   bench/run_pass_bench.sh [build folder] [runs] [small|renumber|large|literal|memory ...]
+#   bench/run_pass_bench.sh [build folder] [runs] [small|renumber|large|literal|record|memory ...]
 # It needs about 3 GiB free on each file system it runs on, and Debian's `rename` package.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/failure_cause.h"
+#include "engine/file_identity.h"
 #include "engine/name_pair.h"
 
 namespace engine {
@@ -67,6 +69,17 @@ public:
         static_cast<void>(name);
         return 0;
     }
+
+    /// The identity of what `name` holds now (a link's own, never its target's), or nothing when
+    /// the name is free. Fails as nameExists fails. Changes nothing.
+    virtual std::optional<FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) = 0;
+
+    /// Removes `name` if it still holds exactly `made` (a copy this program made and nobody has
+    /// touched since), read-only or not; anything else under the name fails with
+    /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.
+    virtual void removeCopy(const std::string& folder, const std::string& name,
+                            const FileIdentity& made) = 0;
 
     /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
     /// open for that long instead of opening it for every call. Nothing may be kept open once the

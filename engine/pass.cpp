@@ -6,6 +6,7 @@
 
 #include "engine/messages.h"
 #include "engine/name_check.h"
+#include "engine/pass_journal.h"
 #include "engine/plan_execution.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
@@ -64,7 +65,7 @@ std::string cancelledText(int renamed) {
 
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
              MessageSink& messages, const std::function<void()>& refreshFileList,
-             PassProgress* progress) {
+             PassProgress* progress, PassJournal* journal) {
     // One handler for every step, the reading of the request too: a failure stops the pass where
     // it is.
     CarryOutTally done;
@@ -79,7 +80,10 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
         if (progress != nullptr) {
             progress->setTotal(filesToHandle(plan));
         }
-        carryOut(plan, files, progress, &done);
+        {
+            const RecordedPass recorded(journal, plan, request.keepOldFiles, files);
+            carryOut(plan, files, progress, &done);
+        }
         if (plan.endsInOverflow) {
             throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
         }
@@ -113,8 +117,9 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
 }
 
 void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
-             const std::function<void()>& refreshFileList, PassProgress* progress) {
-    runPass([&request] { return request; }, files, messages, refreshFileList, progress);
+             const std::function<void()>& refreshFileList, PassProgress* progress,
+             PassJournal* journal) {
+    runPass([&request] { return request; }, files, messages, refreshFileList, progress, journal);
 }
 
 }  // namespace engine

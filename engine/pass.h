@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class PassJournal;
+
 /// The renaming pass behind the Execute button. Reads the request with `readRequest` and checks
 /// it (no file selected, no start value, no extension, in that order), then works out every
 /// selected entry's numbered name, top to bottom, and the order of the file operations that gives
@@ -30,12 +32,16 @@ namespace engine {
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
 /// the pass as a failure would, then refreshes the file list and says that the work was
 /// stopped and whether any file has its new name.
+///
+/// `journal`, when given, has the pass's record written before the first change and hears when
+/// the pass has ended, however it ended, so that it can be taken back.
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
              MessageSink& messages, const std::function<void()>& refreshFileList,
-             PassProgress* progress = nullptr);
+             PassProgress* progress = nullptr, PassJournal* journal = nullptr);
 
 /// The same pass on a request read already.
 void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
-             const std::function<void()>& refreshFileList, PassProgress* progress = nullptr);
+             const std::function<void()>& refreshFileList, PassProgress* progress = nullptr,
+             PassJournal* journal = nullptr);
 
 }  // namespace engine

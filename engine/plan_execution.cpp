@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/plan_execution.h"
 
+#include <exception>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +20,46 @@ void make(const std::string& folder, const PlanStep& step, FileOperations& files
         files.copyFile(folder, {.source = step.from, .target = step.to});
     } else {
         files.copyThenDelete(folder, {.source = step.from, .target = step.to});
+    }
+}
+
+// Whether the step moves a file into a name that another file of the plan leaves, or leaves a
+// name that another file takes: a link of a chain or a cycle, which must end as a whole.
+bool linked(const RenamePlan& plan, std::size_t step) {
+    const PlanStep& at = plan.steps[step];
+    if (at.kind == PlanStep::Kind::kCopy) {
+        return false;
+    }
+    if (at.cycleStart >= 0) {
+        return true;
+    }
+    return (step > 0 && plan.steps[step - 1].from == at.to) ||
+           (step + 1 < plan.steps.size() && plan.steps[step + 1].to == at.from);
+}
+
+// A move whose delete was refused leaves the old name and the copy it made under the new one.
+// That copy goes (only while it is exactly what the move made), so that the file is as it was:
+// under its old name alone.
+void removeLeftCopy(const std::string& folder, const PlanStep& step, FileOperations& files) {
+    try {
+        const std::optional<FileIdentity> original = files.identify(folder, step.from);
+        const std::optional<FileIdentity> copy = files.identify(folder, step.to);
+        if (original && copy && copy->copyOf(*original)) {
+            files.removeCopy(folder, step.to, *copy);
+        }
+    } catch (const PlatformError&) {
+        // Both names hold the file whole; the failure the user hears of is the step's.
+    }
+}
+
+// Not a name found taken at the last moment: what is under it then is another program's.
+bool mayHaveLeftACopy(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PlatformError& error) {
+        return error.number() != kFileAlreadyExists;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -86,7 +128,11 @@ void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progr
               CarryOutTally* tally) {
     CarryOutTally unused;
     CarryOutTally& done = tally != nullptr ? *tally : unused;
+    // Called while the step's failure is being handled.
     const auto putBack = [&](std::size_t failed) {
+        if (linked(plan, failed) && mayHaveLeftACopy(std::current_exception())) {
+            removeLeftCopy(plan.folder, plan.steps[failed], files);
+        }
         if (plan.steps[failed].cycleStart >= 0) {
             done.renamed -= putCycleBack(
                 plan, static_cast<std::size_t>(plan.steps[failed].cycleStart), failed, files);

@@ -8,7 +8,9 @@
 namespace engine {
 
 /// Makes the plan's steps with `files`, in order. The first failure stops it there and is
-/// thrown on: files done keep their new names, later files are untouched. A cycle is made as a
+/// thrown on: files done keep their new names, later files are untouched. A move of a chain or
+/// a cycle that failed after its copy was made (its delete refused) first removes that copy,
+/// still exactly as it made it, so that the file is under its old name alone. A cycle is made as a
 /// whole or not at all: a failure inside one first moves the files of that cycle that were
 /// moved back to their old names, the parked one last, so that no file is left under the
 /// temporary name. Putting back stops at the first move that fails too (the device is gone),

@@ -38,6 +38,10 @@ public:
     engine::NameHolder nameHolder(const std::string& folder,
                                   const std::string& name) noexcept override;
     long long dataSize(const std::string& folder, const std::string& name) noexcept override;
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override;
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.

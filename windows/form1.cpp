@@ -19,7 +19,9 @@
 
 #include "browser/file_browser.h"
 #include "browser/padded_row_delegate.h"
+#include "engine/pass_journal.h"
 #include "platform/posix_file_operations.h"
+#include "platform/record_file.h"
 #include "resources/scaled_icons.h"
 #include "windows/controls/beginning_shown.h"
 #include "windows/controls/caption_frame.h"
@@ -36,6 +38,7 @@
 #include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/pass/background_pass.h"
+#include "windows/pass/undo.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -82,7 +85,11 @@ void showOnce(QPointer<QWidget>& window) {
 Form1::Form1(const std::string& startFolder, QWidget* parent)
     : QWidget(parent),
       m_fileOperations(std::make_unique<platform::PosixFileOperations>()),
-      m_passTimer(std::make_unique<QtPassTimer>()) {
+      m_recordFile(std::make_unique<platform::RecordFile>(platform::RecordFile::defaultFolder())),
+      m_journal(std::make_unique<engine::PassJournal>(*m_recordFile)),
+      m_passTimer(std::make_unique<QtPassTimer>()),
+      m_undoQuestion(askBeforeUndo),
+      m_cutShortQuestion(askAboutCutShortPass) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -109,6 +116,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
 }
 
 Form1::~Form1() {
+    removePassRecord();
     // The help window and the About box have no parent, so that closing this window leaves
     // them open; they go when the main window itself is destroyed.
     delete m_form2.data();
@@ -199,6 +207,8 @@ void Form1::setUpControls() {
     for (QPushButton* button : {m_Command1, m_Command3, m_Command4}) {
         button->setAutoDefault(true);
     }
+    m_Command1->setToolTip(QStringLiteral("直前の作業は %1 で元に戻せます")
+                               .arg(QKeySequence(kUndoKey).toString(QKeySequence::NativeText)));
     m_Command3->setToolTip(QStringLiteral("簡易ヘルプ (%1)")
                                .arg(QKeySequence(kHelpKey).toString(QKeySequence::NativeText)));
 
@@ -217,13 +227,42 @@ void Form1::connectEvents() {
             &Form1::Command3_Click);
     connect(new QShortcut(QKeySequence(kAboutKey), this), &QShortcut::activated, this,
             &Form1::Image1_Click);
+    // A text box takes Ctrl+Z for its own undo before the shortcut sees it.
+    connect(new QShortcut(QKeySequence(kUndoKey), this), &QShortcut::activated, this,
+            &Form1::undoLastPass);
 }
 
 void Form1::Command1_Click() {
     const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
         this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
-        [this] { m_browser->refreshFileList(); }, *m_passTimer);
+        [this] { m_browser->refreshFileList(); }, *m_passTimer, *m_journal);
+}
+
+void Form1::undoLastPass() {
+    windows::undoLastPass(
+        this, *m_journal, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
+        m_undoQuestion);
+}
+
+void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
+    m_undoQuestion = std::move(question);
+}
+
+void Form1::putRightPassesCutShort() {
+    windows::putRightPassesCutShort(
+        {this, *m_fileOperations, *m_journal, *m_passTimer,
+         [this](const std::string& folder) { m_browser->Dir1_Change(folder); },
+         [this] { m_browser->refreshFileList(); }},
+        platform::RecordFile::defaultFolder(), m_cutShortQuestion);
+}
+
+void Form1::setCutShortQuestion(CutShortQuestion question) {
+    m_cutShortQuestion = std::move(question);
+}
+
+void Form1::removePassRecord() noexcept {
+    m_journal->close();
 }
 
 void Form1::setPassTimer(std::unique_ptr<PassTimer> timer) {

@@ -4,8 +4,11 @@
 #include <QKeyCombination>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "windows/pass/cut_short_pass.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,9 +18,13 @@ class QPushButton;
 namespace browser {
 class FileBrowser;
 }
+namespace engine {
+class PassJournal;
+}
 namespace platform {
 class PosixFileOperations;
-}
+class RecordFile;
+}  // namespace platform
 
 namespace windows {
 
@@ -29,7 +36,7 @@ enum class ControlKind;
 
 /// The main window: the file browser in its upper frame, the fields of the new names, the keep
 /// option, and the buttons that run the renaming pass, show the help window, end the program and
-/// (the picture) show the About box.
+/// (the picture) show the About box. Ctrl+Z outside the text boxes takes the last pass back.
 ///
 /// Every control is a child of the window or of one of its frames, at a fixed place: resizing
 /// the window moves nothing. The controls are built from kForm1Controls (form1_layout.h); each
@@ -49,11 +56,16 @@ public:
     static constexpr QKeyCombination kHelpKey{Qt::Key_F1};
     /// The key that shows the About box, as the smiley does.
     static constexpr QKeyCombination kAboutKey{Qt::ControlModifier, Qt::Key_I};
+    /// The key that takes the last pass back, outside the text boxes (in them it undoes the
+    /// typing).
+    static constexpr QKeyCombination kUndoKey{Qt::ControlModifier, Qt::Key_Z};
 
     /// Runs the renaming pass on the current inputs and returns when it has ended; the window
     /// paints but takes no input meanwhile, and a pass that runs over a second shows its
     /// progress window (runPassInBackground).
     void Command1_Click();
+    /// 元に戻す: takes back the last pass of this run after a question (undoLastPass).
+    void undoLastPass();
     /// Shows the help window, or brings the open one to the front.
     void Command3_Click();
     /// Ends the program at once, closing every window.
@@ -64,6 +76,20 @@ public:
     /// The clock that decides when a long pass shows its progress window; for tests, which move
     /// time by hand.
     void setPassTimer(std::unique_ptr<PassTimer> timer);
+    /// The question before an undo; for tests, which answer it themselves.
+    void setUndoQuestion(std::function<bool(QWidget*, int)> question);
+
+    /// At start: asks about each pass that a crash cut short and puts its folder right
+    /// (putRightPassesCutShort), on the record folder's records. main() calls it once the
+    /// window is shown.
+    void putRightPassesCutShort();
+    /// The question asked then; for tests, which answer it themselves.
+    void setCutShortQuestion(CutShortQuestion question);
+
+    /// The program ends normally: the record of the last pass goes, as nothing is kept between
+    /// runs. Called by main() as soon as the event loop has returned; destroying the window does
+    /// it too.
+    void removePassRecord() noexcept;
 
 private:
     QWidget* makeControl(const ControlRow& entry, QWidget* container);
@@ -89,7 +115,11 @@ private:
     ClickablePicture* m_Image1 = nullptr;
 
     std::unique_ptr<platform::PosixFileOperations> m_fileOperations;
+    std::unique_ptr<platform::RecordFile> m_recordFile;
+    std::unique_ptr<engine::PassJournal> m_journal;
     std::unique_ptr<PassTimer> m_passTimer;
+    std::function<bool(QWidget*, int)> m_undoQuestion;
+    CutShortQuestion m_cutShortQuestion;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QTimer>
 #include <memory>
 
 #include "windows/command_line.h"
@@ -31,7 +32,10 @@ int main(int argc, char* argv[]) {
     // main window's, whose drawings are then read once.
     QApplication::setWindowIcon(form1->windowIcon());
     form1->show();
+    // Before anything else, once the window is up: a pass that a crash cut short.
+    QTimer::singleShot(0, form1.get(), &windows::Form1::putRightPassesCutShort);
     const int status = QApplication::exec();
+    form1->removePassRecord();
     form1.reset();
     windows::endProcess(status);
 }

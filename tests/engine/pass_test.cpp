@@ -476,21 +476,51 @@ TEST(PassFailure, ReadOnlyOldFileIsCopiedButNotDeleted) {
     EXPECT_TRUE(pass.result.failed());
 }
 
-// The one temporary a failure can leave: a read-only file that a cycle moves out of the way is
-// copied to the temporary name and then refuses its delete, as it would anywhere. The file is
-// still whole under its old name, the copy visibly named for it, and nothing else has moved.
-TEST(PassFailure, AReadOnlyFileParkedByACycleLeavesItsCopyUnderTheTemporaryName) {
-    Listed pass({{"9.jpg", "nine"}, {"x.jpg", "x"}});
-    pass.files.writeReadOnly("10.jpg", "ten");
-    pass.inputs.selectedNames = {"10.jpg", "9.jpg"};
-    pass.inputs.startText = "9";
-    pass.run();
-    EXPECT_EQ(pass.files.changes(), Changes{"move 10.jpg " + kTemporary + "10.jpg"});
-    EXPECT_EQ(
-        pass.files.contents(),
-        (Contents{
-            {"10.jpg", "ten"}, {"9.jpg", "nine"}, {"x.jpg", "x"}, {kTemporary + "10.jpg", "ten"}}));
-    EXPECT_TRUE(pass.result.failed());
+// A read-only file inside a chain or a cycle is copied and then refuses its delete: that copy is
+// removed again before anything else, so that files done keep their new names, the others are
+// under their old names alone, and no temporary is left.
+TEST(PassFailure, AReadOnlyFileInAChainOrCycleLeavesNoCopyBehind) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> listed;
+        const char* readOnly;
+        const char* start;
+        Contents after;
+        Changes changes;
+    };
+    const std::string park = kTemporary + "10.jpg";
+    const Case cases[] = {
+        {"parked by a cycle",
+         {{"10.jpg", "ten"}, {"9.jpg", "nine"}},
+         "10.jpg",
+         "9",
+         {{"10.jpg", "ten"}, {"9.jpg", "nine"}},
+         {"move 10.jpg " + park, "remove " + park}},
+        {"moved inside a cycle",
+         {{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}},
+         "11.jpg",
+         "9",
+         {{"10.jpg", "ten"}, {"11.jpg", "eleven"}, {"9.jpg", "nine"}},
+         {"move 10.jpg " + park, "move 11.jpg 10.jpg", "remove 10.jpg",
+          "move " + park + " 10.jpg"}},
+        {"in the middle of a chain",
+         {{"1.jpg", "one"}, {"2.jpg", "two"}, {"3.jpg", "three"}},
+         "2.jpg",
+         "2",
+         {{"1.jpg", "one"}, {"2.jpg", "two"}, {"4.jpg", "three"}},
+         {"move 3.jpg 4.jpg", "move 2.jpg 3.jpg", "remove 3.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listed pass(c.listed);
+        const std::string bytes = pass.files.contents().at(c.readOnly);
+        pass.files.writeReadOnly(c.readOnly, bytes);
+        pass.inputs.startText = c.start;
+        pass.run();
+        EXPECT_EQ(pass.files.changes(), c.changes);
+        EXPECT_EQ(pass.files.contents(), c.after);
+        EXPECT_TRUE(pass.result.failed());
+    }
 }
 
 TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {

@@ -14,12 +14,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/pass.h"
+#include "engine/undo.h"
 #include "platform/copy_observer.h"
 #include "platform/posix_file_operations.h"
 #include "tests/faults/act_during_copy.h"
 #include "tests/faults/whole_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_systems.h"
+#include "tests/support/memory_record_store.h"
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
 #include "tests/support/temp_folder.h"
@@ -91,6 +94,46 @@ struct Scene {
 };
 
 using Case = void (*)(Scene&);
+
+// The pass, then its undo, as Ctrl+Z takes it back; `between` acts on the folder in between.
+void undone(Scene& scene, bool keep, const std::function<void(Scene&)>& between,
+            const Contents& expected, const char* what) {
+    scene.inputs.keepOldFiles = keep;
+    platform::PosixFileOperations files;
+    testing_support::MemoryRecordStore store;
+    engine::PassJournal journal(store);
+    testing_support::MessageLog log;
+    engine::runPass(
+        scene.inputs, files, log, [] {}, nullptr, &journal);
+    scene.checks.expect(
+        log.shown == std::vector<testing_support::Shown>{testing_support::kFinished},
+        "the pass to finish");
+    between(scene);
+    bool undoneToTheEnd = false;
+    try {
+        const engine::PassInFolder inFolder(files, scene.inputs.folder);
+        undoneToTheEnd = engine::runUndo(
+            engine::planUndo(*journal.lastPass(), files), files, log, [] {}, nullptr, journal);
+    } catch (const engine::PlatformError&) {
+    }
+    scene.checks.expect(undoneToTheEnd, "the undo to run to its end");
+    scene.checks.expect(scene.contents() == expected, what);
+}
+
+void undoneAsItWas(Scene& scene, bool keep) {
+    undone(
+        scene, keep, [](Scene&) {}, scene.before, "the folder as before the pass");
+}
+
+// A copy saved anew after the pass stays; the others go.
+void undoneButAnEditedCopy(Scene& scene) {
+    Contents expected = scene.before;
+    expected["2.jpg"] = "retouched";
+    undone(
+        scene, true,
+        [](Scene& s) { testing_support::saveNewVersion(s.pathOf("2.jpg"), "retouched"); }, expected,
+        "the edited copy kept, the others gone");
+}
 
 void typical(Scene& scene, bool keep) {
     scene.inputs.keepOldFiles = keep;
@@ -249,6 +292,9 @@ struct NamedCase {
 const NamedCase kCases[] = {
     {"typical, keep ticked", [](Scene& s) { typical(s, true); }},
     {"typical, keep not ticked", [](Scene& s) { typical(s, false); }},
+    {"undone, keep ticked", [](Scene& s) { undoneAsItWas(s, true); }},
+    {"undone, keep not ticked", [](Scene& s) { undoneAsItWas(s, false); }},
+    {"undone, a copy edited since", undoneButAnEditedCopy},
     {"a taken name", takenName},
     {"a name taken in another case", takenInAnotherCase},
     {"saved anew during its copy, keep ticked",

@@ -205,4 +205,38 @@ TEST(MountedFaults, AnOldFileThatRefusesDeletionIsCopiedAndKept) {
     }
 }
 
+// Inside a cycle the immutable file's move falls back to a copy whose delete is refused: the
+// copy goes again and the cycle is put back, so that every file is as it was, none is left under
+// a temporary name and the pass says it failed.
+TEST(MountedFaults, AnImmutableFileInACycleLeavesTheFolderAsItWas) {
+    TempFolder images;
+    TempFolder root;
+    testing_support::expectChildPassed(
+        inPrivateMountNamespace([&] {
+            if (!faults::mountLoopImage("ext4", images.pathOf("ext4.img"), 16, root.path())) {
+                return kCannotSetUp;
+            }
+            ChildChecks checks;
+            const MountedFolder mounted(root, Mode::kMove,
+                                        {{"10.jpg", "photo ten " + patternBytes(4000)},
+                                         {"11.jpg", "photo eleven " + patternBytes(4000)},
+                                         {"9.jpg", "photo nine " + patternBytes(4000)}});
+            JpgRequest inputs = mounted.inputs;
+            inputs.startText = "9";
+            checks.expect(setAttribute(root.pathOf("work/11.jpg"), FS_IMMUTABLE_FL),
+                          "the attribute to be set");
+            platform::PosixFileOperations files;
+
+            const testing_support::PassRun run = testing_support::runPass(inputs, files);
+
+            checks.expect(run.failed(), "the general failure message");
+            checks.expect(root.contents("work") == mounted.before,
+                          "every file under its old name alone, no temporary");
+            setAttribute(root.pathOf("work/11.jpg"), 0);
+            ::umount(root.path().c_str());
+            return checks.failures();
+        }),
+        kNeedsLoop);
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real renaming pass over every file of a folder, for a test that kills it part way.
 //
-//   pass_runner FOLDER keep|move [count|CALL [START]]
+//   pass_runner FOLDER keep|move [count|CALL [START [undo]]]
 //
 // Lists the folder's files (hidden ones left out) in byte order, selects them all and gives
-// them the names n1.dat, n2.dat, ... (numbered from START as the start value box reads it, 1
+// them the names n1.dat, n2.dat, ..., keeping the pass's record under $XDG_STATE_HOME as the
+// program does (numbered from START as the start value box reads it, 1
 // unless told). Writes "start" to standard output as the pass begins,
 // "done" after each file, and "finished" or "failed" at the end, each on a line of its own and
 // straight to the descriptor, so that a reader sees how far it got the moment it happens.
@@ -13,7 +14,8 @@
 // copying, linking, renaming, removing, flushing, setting attributes) are counted, from 1. With
 // "count", the number of them is written as "calls N" before the last line. With a number CALL,
 // the pass stops right before that call, writes "stop NAME" (the call's name) and waits there
-// to be killed: a kill point chosen exactly, with no timing involved.
+// to be killed: a kill point chosen exactly, with no timing involved. With "undo", the pass is
+// taken back once it has finished, as Ctrl+Z does, and its calls are counted on.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,7 +31,10 @@
 #include <vector>
 
 #include "engine/pass.h"
+#include "engine/pass_journal.h"
+#include "engine/undo.h"
 #include "platform/posix_file_operations.h"
+#include "platform/record_file.h"
 #include "tests/support/pass_fixture.h"
 
 namespace {
@@ -73,6 +78,14 @@ public:
     }
     bool nameExists(const std::string& folder, const std::string& name) override {
         return m_real.nameExists(folder, name);
+    }
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override {
+        return m_real.identify(folder, name);
+    }
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override {
+        m_real.removeCopy(folder, name, made);
     }
 
 private:
@@ -172,7 +185,7 @@ int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, i
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 5 ||
+    if (argc < 3 || argc > 6 ||
         (std::strcmp(argv[2], "keep") != 0 && std::strcmp(argv[2], "move") != 0)) {
         std::fprintf(stderr, "usage: pass_runner FOLDER keep|move [count|CALL [START]]\n");
         return 2;
@@ -191,15 +204,30 @@ int main(int argc, char** argv) {
     inputs.parts.textBefore = "n";
     inputs.parts.extension = "dat";
     inputs.keepOldFiles = std::strcmp(argv[2], "keep") == 0;
-    if (argc == 5) {
+    if (argc >= 5) {
         inputs.startText = argv[4];
     }
+    const bool undo = argc == 6 && std::strcmp(argv[5], "undo") == 0;
     Reporting files;
     testing_support::MessageLog log;
+    // Its record in $XDG_STATE_HOME, as the program keeps it: a kill leaves it behind.
+    platform::RecordFile record(platform::RecordFile::defaultFolder());
+    engine::PassJournal journal(record);
     say("start");
-    engine::runPass(inputs, files, log, [] {});
-    const bool finished =
-        log.shown == std::vector<testing_support::Shown>{testing_support::kFinished};
+    engine::runPass(
+        inputs, files, log, [] {}, nullptr, &journal);
+    bool finished = log.shown == std::vector<testing_support::Shown>{testing_support::kFinished};
+    if (finished && undo) {
+        try {
+            const engine::PassInFolder inFolder(files, inputs.folder);
+            const engine::UndoPlan plan = engine::planUndo(*journal.lastPass(), files);
+            finished = engine::runUndo(
+                plan, files, log, [] {}, nullptr, journal);
+        } catch (const engine::PlatformError&) {
+            finished = false;
+        }
+    }
+    journal.close();
     if (count) {
         say("calls " + std::to_string(g_calls));
     }

@@ -194,7 +194,8 @@ TEST(Renumbering, TheLiteralOrderTakesPartInTheChain) {
         ASSERT_EQ(::chmod(renumbering.folder.pathOf("4.jpg").c_str(), 0444), 0);
         platform::PosixFileOperations files;
         EXPECT_TRUE(runPass(renumbering.inputs, files).failed());
-        // The chain runs from 7 down: 7, 6, 5 moved, 4 copied and kept, 3 … 0 untouched.
+        // The chain runs from 7 down: 7, 6, 5 moved; 4 copied, its delete refused and the copy
+        // removed again; 3 … 0 untouched.
         Contents expected = renumbering.before;
         for (const char* name : {"7.jpg", "6.jpg", "5.jpg"}) {
             expected.erase(name);
@@ -202,7 +203,6 @@ TEST(Renumbering, TheLiteralOrderTakesPartInTheChain) {
         expected["8.jpg"] = renumbering.before.at("7.jpg");
         expected["7.jpg"] = renumbering.before.at("6.jpg");
         expected["6.jpg"] = renumbering.before.at("5.jpg");
-        expected["5.jpg"] = renumbering.before.at("4.jpg");
         EXPECT_EQ(renumbering.folder.contents(), expected);
     }
 }
@@ -228,6 +228,14 @@ public:
     }
     bool nameExists(const std::string& folder, const std::string& name) override {
         return m_real.nameExists(folder, name);
+    }
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override {
+        return m_real.identify(folder, name);
+    }
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override {
+        m_real.removeCopy(folder, name, made);
     }
 
 private:

@@ -11,17 +11,28 @@ using engine::PlatformError;
 
 MemoryFileOperations::MemoryFileOperations(std::string folder) : m_folder(std::move(folder)) {}
 
+MemoryFileOperations::Entry MemoryFileOperations::made(Kind kind, std::string bytes,
+                                                       bool readOnly) {
+    const std::int64_t now = tick();
+    return {kind, std::move(bytes), readOnly, ++m_inodes, now, now};
+}
+
 void MemoryFileOperations::write(const std::string& name, const std::string& bytes) {
-    m_entries[name] = {Kind::kFile, bytes, false};
+    m_entries[name] = made(Kind::kFile, bytes, false);
+}
+void MemoryFileOperations::edit(const std::string& name, const std::string& bytes) {
+    Entry& entry = m_entries.at(name);
+    entry.bytes = bytes;
+    entry.modified = entry.changed = tick();
 }
 void MemoryFileOperations::writeReadOnly(const std::string& name, const std::string& bytes) {
-    m_entries[name] = {Kind::kFile, bytes, true};
+    m_entries[name] = made(Kind::kFile, bytes, true);
 }
 void MemoryFileOperations::makeFolder(const std::string& name) {
-    m_entries[name] = {Kind::kFolder, {}, false};
+    m_entries[name] = made(Kind::kFolder, {}, false);
 }
 void MemoryFileOperations::makeLink(const std::string& name, const std::string& target) {
-    m_entries[name] = {Kind::kLink, target, false};
+    m_entries[name] = made(Kind::kLink, target, false);
 }
 void MemoryFileOperations::remove(const std::string& name) {
     m_entries.erase(name);
@@ -105,8 +116,10 @@ void MemoryFileOperations::copyFile(const std::string& folder, engine::NamePair 
     checkName(sourceName);
     checkName(targetName);
     checkFolder(folder);
-    const Entry copy = source(sourceName);
+    Entry copy = source(sourceName);
     requireAbsent(targetName);
+    copy.inode = ++m_inodes;
+    copy.changed = tick();
     m_entries[targetName] = copy;
 }
 
@@ -124,9 +137,13 @@ void MemoryFileOperations::copyThenDelete(const std::string& folder, engine::Nam
     checkName(sourceName);
     checkName(targetName);
     checkFolder(folder);
-    const Entry moved = source(sourceName);
+    Entry moved = source(sourceName);
     requireAbsent(targetName);
     // A read-only file takes the literal order: its copy is made, then its delete refuses.
+    if (moved.readOnly) {
+        moved.inode = ++m_inodes;
+    }
+    moved.changed = tick();
     m_entries[targetName] = moved;
     deleteEntry(sourceName);
 }
@@ -136,6 +153,38 @@ bool MemoryFileOperations::nameExists(const std::string& folder, const std::stri
     checkName(name);
     checkFolder(folder);
     return m_entries.contains(name);
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+std::optional<engine::FileIdentity> MemoryFileOperations::identify(const std::string& folder,
+                                                                   const std::string& name) {
+    checkName(name);
+    checkFolder(folder);
+    const auto found = m_entries.find(name);
+    if (found == m_entries.end()) {
+        return std::nullopt;
+    }
+    const Entry& entry = found->second;
+    return engine::FileIdentity{.device = 1,
+                                .inode = entry.inode,
+                                .size = static_cast<std::int64_t>(entry.bytes.size()),
+                                .modified = entry.modified,
+                                .changed = entry.changed};
+}
+
+void MemoryFileOperations::removeCopy(const std::string& folder, const std::string& name,
+                                      const engine::FileIdentity& made) {
+    begin("remove " + name);
+    checkName(name);
+    checkFolder(folder);
+    source(name);
+    if (identify(folder, name) != made) {
+        throw PlatformError(engine::kPathFileAccessError, name + " is not the copy made");
+    }
+    m_entries.erase(name);
 }
 
 }  // namespace testing_support

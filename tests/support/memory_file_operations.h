@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,7 +24,10 @@ public:
 
     const std::string& folder() const { return m_folder; }
 
+    /// A new file under `name` (any file there before is replaced).
     void write(const std::string& name, const std::string& bytes);
+    /// `name`'s file written anew: the same file with new bytes and times.
+    void edit(const std::string& name, const std::string& bytes);
     /// A file without write permission for its owner: copies keep that, deletes refuse it.
     void writeReadOnly(const std::string& name, const std::string& bytes);
     void makeFolder(const std::string& name);
@@ -53,6 +57,11 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override;
+    /// Recorded as "remove A".
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override;
 
 private:
     enum class Kind { kFile, kFolder, kLink };
@@ -60,7 +69,14 @@ private:
         Kind kind = Kind::kFile;
         std::string bytes;  ///< a link: where it points
         bool readOnly = false;
+        std::uint64_t inode = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
     };
+    /// A new entry: its own inode, made now.
+    Entry made(Kind kind, std::string bytes, bool readOnly);
+    /// The clock of the entries' times, moved on by every change.
+    std::int64_t tick() { return ++m_clock; }
 
     void checkName(const std::string& name) const;
     void checkFolder(const std::string& folder) const;
@@ -73,6 +89,8 @@ private:
     std::map<std::string, Entry> m_entries;
     std::vector<std::string> m_changes;
     int m_lookUps = 0;
+    std::int64_t m_clock = 0;
+    std::uint64_t m_inodes = 0;
     std::optional<int> m_failingChange;
     int m_failingError = engine::kDeviceUnavailable;
 };

@@ -93,10 +93,12 @@ struct SeenMessage {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool busyCursorShown = false;
+    QString defaultButton;  ///< the text of a question's default button
 };
 
 /// Watches for message boxes while it lives: as soon as one is shown it notes what it shows and
-/// presses its OK button, so that a click that opens a modal box returns to the test.
+/// presses its OK button (a question: Return, which presses its default button), so that a
+/// click that opens a modal box returns to the test.
 class MessageBoxAnswerer : public QObject {
 public:
     /// `whileShown`, when given, is called as each box is answered, to note what the window
@@ -134,12 +136,17 @@ private:
         message.icon = box->icon();
         message.buttons = static_cast<int>(box->buttons().size());
         message.busyCursorShown = QApplication::overrideCursor() != nullptr;
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok == nullptr && box->defaultButton() != nullptr) {
+            message.defaultButton = box->defaultButton()->text();
+        }
         m_seen.append(message);
         if (m_whileShown) {
             m_whileShown();
         }
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (ok != nullptr) {
+        if (ok == nullptr && box->defaultButton() != nullptr) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);
         } else {
             box->reject();

@@ -56,13 +56,6 @@ public:
         });
     }
 
-    /// Called from the pass's thread; throws what the reading threw.
-    engine::PassRequest readRequest(const std::function<engine::PassRequest()>& read) {
-        engine::PassRequest request;
-        rethrowing([&] { request = read(); });
-        return request;
-    }
-
     /// Called from the pass's thread; throws what the refresh threw.
     void refreshFileList() { rethrowing(m_refresh); }
 
@@ -108,7 +101,34 @@ private:
 
 void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
                          platform::PosixFileOperations& files,
-                         const std::function<void()>& refreshFileList, PassTimer& timer) {
+                         const std::function<void()>& refreshFileList, PassTimer& timer,
+                         engine::PassJournal& journal) {
+    // The controls are read here, on the user-interface thread, before the pass's thread starts;
+    // what the reading throws is thrown again inside the pass, whose one handler reports it.
+    engine::PassRequest request;
+    std::exception_ptr readFailure;
+    try {
+        request = readControls();
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    runInBackground(window, files, refreshFileList, timer,
+                    [&](engine::MessageSink& messages, const std::function<void()>& refresh,
+                        engine::PassProgress& progress) {
+                        engine::runPass(
+                            [&] {
+                                if (readFailure) {
+                                    std::rethrow_exception(readFailure);
+                                }
+                                return request;
+                            },
+                            files, messages, refresh, &progress, &journal);
+                    });
+}
+
+void runInBackground(QWidget* window, platform::PosixFileOperations& files,
+                     const std::function<void()>& refreshFileList, PassTimer& timer,
+                     const BackgroundWork& work) {
     engine::PassProgress progress;
     files.setProgress(&progress);
     const InputBlocker blocker(window);
@@ -119,8 +139,8 @@ void runPassInBackground(QWidget* window, const std::function<engine::PassReques
     // a message box that no loop shows, and this thread waiting for the pass.
     std::atomic<bool> ended{false};
     const std::jthread pass([&] {
-        engine::runPass([&] { return userInterface.readRequest(readControls); }, files,
-                        userInterface, [&] { userInterface.refreshFileList(); }, &progress);
+        const std::function<void()> refresh = [&] { userInterface.refreshFileList(); };
+        work(userInterface, refresh, progress);
         ended.store(true);
         // Wakes the loop below.
         QMetaObject::invokeMethod(

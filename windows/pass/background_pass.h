@@ -5,6 +5,9 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/message_sink.h"
+#include "engine/pass_journal.h"
+#include "engine/pass_progress.h"
 #include "engine/pass_request.h"
 #include "platform/posix_file_operations.h"
 #include "windows/pass/pass_timer.h"
@@ -24,14 +27,30 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 /// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
 /// then discarded): `files` reports each copy's bytes while the pass runs.
 ///
-/// `readControls` reads the inputs once, on the user-interface thread, as the pass's first step:
+/// `readControls` reads the inputs once, on the user-interface thread, before the pass starts:
 /// what it throws is a failure of the pass. Only the file operations run on the pass's thread;
 /// every message box and the refresh of the file list are made on the user-interface thread, while
 /// the pass waits for them, so that no widget is touched from another thread. The message boxes are
 /// the pass's own (modal over `window`); a cancelled pass refreshes the file list and says it was
 /// stopped.
+///
+/// `journal` keeps the pass's record and remembers it for its undo.
 void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
                          platform::PosixFileOperations& files,
-                         const std::function<void()>& refreshFileList, PassTimer& timer);
+                         const std::function<void()>& refreshFileList, PassTimer& timer,
+                         engine::PassJournal& journal);
+
+/// What runs on the pass's thread: the work, telling its messages, refreshes and progress to
+/// the three it is given, and catching everything itself.
+using BackgroundWork =
+    std::function<void(engine::MessageSink& messages, const std::function<void()>& refreshFileList,
+                       engine::PassProgress& progress)>;
+
+/// Runs `work` as runPassInBackground runs the renaming pass: its own thread, the window
+/// taking no input, the progress window after kProgressDelay with Cancel, every message box and
+/// refresh on the user-interface thread.
+void runInBackground(QWidget* window, platform::PosixFileOperations& files,
+                     const std::function<void()>& refreshFileList, PassTimer& timer,
+                     const BackgroundWork& work);
 
 }  // namespace windows

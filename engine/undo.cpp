@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/undo.h"
+
+#include <exception>
+#include <set>
+
+#include "engine/messages.h"
+#include "engine/platform_error.h"
+#include "engine/undo_messages.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kNamesShown = 20;
+
+void showError(MessageSink& messages, const std::string& text) {
+    messages.showMessage(text, messages::kErrorTitle, MessageStyle::Warning);
+}
+
+// Whether the step's file is still what the plan found: a copy exactly, a file to move the same
+// file with the same contents (the undo's own first move changes its change time).
+bool stillAsPlanned(const UndoStep& step, const std::optional<FileIdentity>& now) {
+    if (!now) {
+        return false;
+    }
+    if (step.kind == UndoStep::Kind::kRemoveCopy) {
+        return *now == step.expected;
+    }
+    return now->sameFileAs(step.expected) && unchangedContents(*now, step.expected);
+}
+
+// Makes the steps; returns the files left alone on the way.
+std::vector<std::string> carryOutUndo(const UndoPlan& plan, FileOperations& files,
+                                      PassProgress* progress) {
+    std::vector<std::string> leftAlone = plan.leftAlone;
+    std::set<int> skipped;
+    for (const UndoStep& step : plan.steps) {
+        if (skipped.contains(step.file)) {
+            continue;
+        }
+        if (progress != nullptr && step.firstOfFile) {
+            progress->startFile(step.from);
+        }
+        const std::optional<FileIdentity> now = files.identify(plan.folder, step.from);
+        if (!stillAsPlanned(step, now)) {
+            leftAlone.push_back(step.from);
+            skipped.insert(step.file);
+        } else if (step.kind == UndoStep::Kind::kRemoveCopy) {
+            files.removeCopy(plan.folder, step.from, *now);
+        } else {
+            files.copyThenDelete(plan.folder, {.source = step.from, .target = step.to});
+        }
+        if (progress != nullptr && step.lastOfFile) {
+            progress->finishFile();
+        }
+    }
+    return leftAlone;
+}
+
+}  // namespace
+
+std::string undoneMessage(const std::vector<std::string>& leftAlone, const char* done) {
+    std::string text = done;
+    if (leftAlone.empty()) {
+        return text;
+    }
+    text += "\n";
+    text += undo_messages::kLeftAlone;
+    for (std::size_t i = 0; i < leftAlone.size() && i < kNamesShown; ++i) {
+        text += "\n" + leftAlone[i];
+    }
+    if (leftAlone.size() > kNamesShown) {
+        text += "\nほか " + std::to_string(leftAlone.size() - kNamesShown) + " 個";
+    }
+    return text;
+}
+
+bool runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
+             const std::function<void()>& refreshFileList, PassProgress* progress,
+             PassJournal& journal, const char* done) {
+    try {
+        std::vector<std::string> leftAlone;
+        {
+            const PassInFolder inFolder(files, plan.folder);
+            if (progress != nullptr) {
+                progress->setTotal(plan.files);
+            }
+            journal.undoStarting(recordOf(plan));
+            try {
+                leftAlone = carryOutUndo(plan, files, progress);
+            } catch (...) {
+                journal.undoEnded();
+                throw;
+            }
+            journal.undoEnded();
+        }
+        refreshFileList();
+        messages.showMessage(undoneMessage(leftAlone, done), messages::kFinishedTitle,
+                             MessageStyle::Plain);
+        return true;
+    } catch (const PassCancelled&) {
+        try {
+            refreshFileList();
+            showError(messages, undo_messages::kCancelled);
+        } catch (...) {
+            showError(messages, messages::kFailed);
+        }
+    } catch (const PlatformError& error) {
+        showError(messages,
+                  error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed);
+    } catch (...) {
+        showError(messages, messages::kFailed);
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/file_operations.h"
+#include "engine/message_sink.h"
+#include "engine/pass_journal.h"
+#include "engine/pass_progress.h"
+#include "engine/undo_messages.h"
+#include "engine/undo_plan.h"
+
+namespace engine {
+
+/// Carries out `plan` (see planUndo) as a pass of its own: its record written before the first
+/// change (through `journal`, which then has nothing left to take back, however the undo ends),
+/// `progress` told of every file and able to stop it, each file checked once more just before
+/// its step (one changed meanwhile is left alone and named). Ends with `refreshFileList` and
+/// the closing message under 作業完了 that names the files left alone; a failure stops it where
+/// it is and shows the pass's failure message; Cancel stops it before the next file. Nothing
+/// escapes. Returns true when every step was made or passed over, false when it stopped.
+/// `done` is the closing message's first line.
+bool runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
+             const std::function<void()>& refreshFileList, PassProgress* progress,
+             PassJournal& journal, const char* done = undo_messages::kUndone);
+
+/// The closing message `done` of an undo that left `leftAlone` where they are.
+std::string undoneMessage(const std::vector<std::string>& leftAlone,
+                          const char* done = undo_messages::kUndone);
+
+}  // namespace engine

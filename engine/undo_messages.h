@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The texts of 元に戻す, the undo of the last pass, in the pass's own voice. The failures the
+// undo shares with the pass (a device gone, a failure of any other kind) use the pass's texts.
+
+namespace engine::undo_messages {
+
+inline constexpr char kQuestionTitle[] = "確認";
+/// The question before an undo; %1 is the number of files it will touch.
+inline constexpr char kQuestion[] =
+    "直前の作業を元に戻しますか？\n%1 個のファイルを作業の前の状態に戻します。";
+inline constexpr char kNothingToUndo[] = "元に戻せる作業はありません。";
+
+inline constexpr char kUndone[] = "直前の作業を元に戻しました。";
+/// Followed by the names of the files left where they are, one a line.
+inline constexpr char kLeftAlone[] =
+    "次のファイルは作業の後に変更または移動されたため、そのままにしました。";
+/// %1 is the name.
+inline constexpr char kOldNameTaken[] =
+    "元の名前「%1」がほかのファイルに使われているため、元に戻せません。ファイルは何も変更していま"
+    "せん。";
+inline constexpr char kCancelled[] =
+    "作業が中止されました。中止までに処理したファイルは元の状態に戻っています。";
+
+// At start, for a pass that a crash cut short. %1 is the folder.
+inline constexpr char kCutShortQuestion[] =
+    "前回の作業はフォルダ「%1」で途中で終わっています。\n"
+    "フォルダを作業の前の状態に戻しますか？\n\n"
+    "元に戻す: すべてのファイルを作業の前の名前に戻します。\n"
+    "そのまま: 処理済みのファイルは新しい名前のままにし、作業用の名前のファイルだけを片付けます。";
+inline constexpr char kUndoButton[] = "元に戻す";
+inline constexpr char kLeaveButton[] = "そのまま";
+inline constexpr char kLeftAsItIs[] = "前回の作業のフォルダを片付けました。";
+inline constexpr char kFolderOutOfReach[] =
+    "前回の作業はフォルダ「%1」で途中で終わっていますが、そのフォルダが見つかりません"
+    "（ドライブがつながっていないかもしれません）。次に起動したときにもう一度確かめます。";
+
+}  // namespace engine::undo_messages

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/file_identity.h"
+#include "engine/file_operations.h"
+#include "engine/pass_journal.h"
+#include "engine/pass_record.h"
+#include "engine/platform_error.h"
+
+namespace engine {
+
+/// One file operation of an undo.
+struct UndoStep {
+    enum class Kind {
+        kRemoveCopy,  ///< the copy `from` removed, while it is exactly `expected`
+        kMoveBack,    ///< `from` moved back to `to` by a no-replace rename (copyThenDelete)
+    };
+    Kind kind;
+    std::string from;
+    std::string to;
+    /// What `from` holds when the plan is made: the step is made only while it still does.
+    FileIdentity expected;
+    /// The file the step belongs to (a parked file has two steps), from 0.
+    int file = 0;
+    /// The first step of its file (told to the progress window), and the last.
+    bool firstOfFile = true;
+    bool lastOfFile = true;
+};
+
+/// Everything an undo will do, worked out before any file is touched.
+struct UndoPlan {
+    std::string folder;
+    std::vector<UndoStep> steps;
+    /// The files the undo gives back their old state.
+    int files = 0;
+    /// Names of files the pass made or moved that were changed, moved or replaced since: left
+    /// where they are.
+    std::vector<std::string> leftAlone;
+};
+
+/// An old name that a file of the undo is to get back is taken: the undo stops before it
+/// touches anything.
+class OldNameTaken : public PlatformError {
+public:
+    explicit OldNameTaken(const std::string& name)
+        : PlatformError(kFileAlreadyExists, "undo: the old name is taken: " + name), m_name(name) {}
+    const std::string& name() const noexcept { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+/// Works out how to take `pass` back, asking `files` only what names hold: the pass's own steps
+/// taken back last first, which keeps every name free when it is used, as it was for the pass
+/// (a chain from its other end, a cycle through its temporary name). A step the pass did not
+/// make is passed over. A copy is removed only while it is still exactly the copy the pass
+/// made and its original is still there; a moved file only while it is the same file with the
+/// same size and modification time; others are left alone and named. Throws OldNameTaken when
+/// a name a file is to get back is taken by anything the undo does not move away first, and
+/// PlatformError when the folder cannot be read.
+UndoPlan planUndo(const PassOutcome& pass, FileOperations& files);
+
+/// The undo's own record, written before its first change.
+PassRecord recordOf(const UndoPlan& plan);
+
+/// Whether `now` is `before` moved or copied by this program, not written to since: the same
+/// size and modification time (a rename changes the change time, a copy the inode).
+bool unchangedContents(const FileIdentity& now, const FileIdentity& before);
+
+}  // namespace engine

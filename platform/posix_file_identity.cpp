@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The identity look-up and the removal of the program's own copies, which the pass's record and
+// its undo rest on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/errno_error.h"
+#include "platform/file_name.h"
+#include "platform/posix_file_operations.h"
+
+namespace platform {
+
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+engine::FileIdentity identityOf(const struct stat& st) {
+    return {.device = static_cast<std::uint64_t>(st.st_dev),
+            .inode = static_cast<std::uint64_t>(st.st_ino),
+            .size = static_cast<std::int64_t>(st.st_size),
+            .modified = nanoseconds(st.st_mtim),
+            .changed = nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::string& folder,
+                                                                  const std::string& name) {
+    checkFileName(name, "identify: name");
+    const FolderFd dirFd = openFolderFor(folder);
+    struct stat st;
+    if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throw errnoError(errno, "identify");
+    }
+    return identityOf(st);
+}
+
+void PosixFileOperations::removeCopy(const std::string& folder, const std::string& name,
+                                     const engine::FileIdentity& made) {
+    checkFileName(name, "remove a copy: name");
+    const FolderFd dirFd = openFolderFor(folder);
+    struct stat st;
+    if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        throw errnoError(errno, "remove a copy");
+    }
+    // As in deleteCopied, only a system call's length lies between the check and the unlink.
+    if (S_ISDIR(st.st_mode) || identityOf(st) != made) {
+        throw engine::PlatformError(engine::kPathFileAccessError,
+                                    "remove a copy: the name no longer holds the copy made");
+    }
+    if (::unlinkat(dirFd.get(), name.c_str(), 0) != 0) {
+        throw errnoError(errno, "remove a copy");
+    }
+}
+
+}  // namespace platform

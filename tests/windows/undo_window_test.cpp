@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 元に戻す through the main window: Ctrl+Z in the file list after a pass, the question answered
+// with Return, the folder as it was; Ctrl+Z in a text box still undoes the typing.
+
+#include <sys/stat.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "browser/file_list.h"
+#include "engine/pass_record.h"
+#include "engine/rename_plan.h"
+#include "tests/support/temp_folder.h"
+#include "tests/windows/form1_test_support.h"
+#include "tests/windows/window_activation.h"
+#include "windows/desktop/japanese_font.h"
+#include "windows/form1.h"
+
+using form1_test::entries;
+using form1_test::MessageBoxAnswerer;
+using testing_support::TempFolder;
+
+namespace {
+
+ino_t inodeOf(const TempFolder& folder, const std::string& name) {
+    return folder.status(name).st_ino;
+}
+
+struct Window {
+    explicit Window(const TempFolder& folder) : form(folder.path()) {
+        form.show();
+        window_activation::activate(&form);
+        file1 = form.findChild<browser::FileList*>("File1");
+    }
+    // Every file selected, numbered 1.jpg … with keep as told, through the buttons.
+    void number(bool keep) {
+        const QRect first = file1->visualRect(file1->model()->index(0, 0));
+        QTest::mouseClick(file1->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::keyClick(file1, Qt::Key_A, Qt::ControlModifier);
+        auto* extension = form.findChild<QLineEdit*>("Text3");
+        extension->setText(QStringLiteral("jpg"));
+        form.findChild<QCheckBox*>("Check1")->setChecked(keep);
+        QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    }
+    void undoFromTheFileList() {
+        window_activation::activate(&form);
+        file1->setFocus();
+        QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    windows::Form1 form;
+    browser::FileList* file1 = nullptr;
+};
+
+const testing_support::Contents kPhotos{{"a.jpg", "photo a"},
+                                        {"b.jpg", "photo b"},
+                                        {"c.jpg", "photo c"},
+                                        {"d.jpg", "photo d"},
+                                        {"e.jpg", "photo e"}};
+
+}  // namespace
+
+class UndoWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        windows::installJapaneseFontSubstitutes();
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(m_state.path()));
+    }
+    void ctrlZInTheFileListTakesThePassBack_data();
+    void ctrlZInTheFileListTakesThePassBack();
+    void aCopyEditedSinceSurvives();
+    void ctrlZInATextBoxUndoesTheTyping();
+    void theButtonSaysHowToUndo();
+    void aPassCutShortIsPutBackAtStart();
+    void aParkedFileLeftAsItIsGetsAName();
+    void aFolderOutOfReachKeepsItsRecord();
+
+private:
+    TempFolder m_state;
+};
+
+void UndoWindowTest::ctrlZInTheFileListTakesThePassBack_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("keep not ticked") << false;
+    QTest::newRow("keep ticked") << true;
+}
+
+void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
+    QFETCH(bool, keep);
+    const TempFolder folder(kPhotos);
+    std::map<std::string, ino_t> inodes;
+    for (const auto& [name, bytes] : kPhotos) {
+        inodes[name] = inodeOf(folder, name);
+    }
+    Window window(folder);
+    MessageBoxAnswerer answerer;
+    window.undoFromTheFileList();  // nothing yet
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().back().text, QStringLiteral("元に戻せる作業はありません。"));
+
+    window.number(keep);
+    QCOMPARE(answerer.seen().back().title, QStringLiteral("作業完了"));
+    QVERIFY(folder.contents() != kPhotos);
+    QVERIFY(!m_state.entries("zurario").empty());
+
+    window.undoFromTheFileList();
+    QCOMPARE(answerer.seen().size(), 4);
+    QCOMPARE(answerer.seen()[2].title, QStringLiteral("確認"));
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5 個")),
+             qPrintable(answerer.seen()[2].text));
+    QCOMPARE(answerer.seen()[2].defaultButton, QStringLiteral("はい"));
+    QCOMPARE(answerer.seen()[3].title, QStringLiteral("作業完了"));
+    QCOMPARE(answerer.seen()[3].text, QStringLiteral("直前の作業を元に戻しました。"));
+    QVERIFY(folder.contents() == kPhotos);
+    for (const auto& [name, inode] : inodes) {
+        QCOMPARE(inodeOf(folder, name), inode);
+    }
+    QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+
+    window.undoFromTheFileList();  // one level only
+    QCOMPARE(answerer.seen().back().text, QStringLiteral("元に戻せる作業はありません。"));
+}
+
+void UndoWindowTest::aCopyEditedSinceSurvives() {
+    const TempFolder folder(kPhotos);
+    Window window(folder);
+    MessageBoxAnswerer answerer;
+    window.number(true);
+    folder.remove("3.jpg");
+    folder.write("3.jpg", "photo c, retouched");
+    window.undoFromTheFileList();
+    QCOMPARE(answerer.seen().size(), 3);
+    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4 個")));
+    QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")));
+    testing_support::Contents expected = kPhotos;
+    expected["3.jpg"] = "photo c, retouched";
+    QVERIFY(folder.contents() == expected);
+}
+
+// In a text box Ctrl+Z is the box's own: the typing goes, and no pass is taken back.
+void UndoWindowTest::ctrlZInATextBoxUndoesTheTyping() {
+    const TempFolder folder(kPhotos);
+    Window window(folder);
+    MessageBoxAnswerer answerer;
+    window.number(false);
+    const testing_support::Contents numbered = folder.contents();
+    for (const char* name : {"Text1", "Text2", "Text3"}) {
+        auto* box = window.form.findChild<QLineEdit*>(name);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("xyz"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(box->text() != QStringLiteral("xyz"), name);
+    }
+    QLineEdit* start = window.form.findChild<QComboBox*>("Combo2")->lineEdit();
+    start->setFocus();
+    start->clear();
+    QTest::keyClicks(start, QStringLiteral("7"));
+    QTest::keyClick(start, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(start->text(), QString());
+    QCOMPARE(answerer.seen().size(), 1);  // the pass's own message, nothing since
+    QVERIFY(folder.contents() == numbered);
+}
+
+void UndoWindowTest::theButtonSaysHowToUndo() {
+    const TempFolder folder;
+    Window window(folder);
+    QVERIFY(
+        window.form.findChild<QPushButton*>("Command1")
+            ->toolTip()
+            .contains(QKeySequence(windows::Form1::kUndoKey).toString(QKeySequence::NativeText)));
+}
+
+namespace {
+
+engine::FileIdentity identityOf(const TempFolder& folder, const std::string& name) {
+    const struct stat st = folder.status(name);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+// Leaves in `state` the record a program killed in the middle of `record` leaves.
+std::string leaveRecord(const TempFolder& state, const engine::PassRecord& record) {
+    if (!state.exists("zurario")) {
+        state.makeFolder("zurario");
+    }
+    const std::string name = "zurario/pass-0-0.record";
+    state.write(name, engine::formatRecord(record), 0600);
+    return state.pathOf(name);
+}
+
+using Step = engine::PassRecord::Step;
+
+}  // namespace
+
+// Killed after the first of three moves, then started again: Return answers 元に戻す, and the
+// window shows that folder as it was.
+void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"c.jpg", "photo c"}});
+    const testing_support::Contents before = folder.contents();
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = false;
+    for (const char* name : {"a", "b", "c"}) {
+        record.steps.push_back({Step::Kind::kMove, std::string(name) + ".jpg",
+                                std::to_string(record.steps.size() + 1) + ".jpg",
+                                identityOf(folder, std::string(name) + ".jpg")});
+    }
+    QCOMPARE(::rename(folder.pathOf("a.jpg").c_str(), folder.pathOf("1.jpg").c_str()), 0);
+    const std::string path = leaveRecord(m_state, record);
+    const TempFolder elsewhere;
+    Window window(elsewhere);
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("確認"));
+    QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(folder.path())));
+    QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("元に戻す"));
+    QCOMPARE(answerer.seen()[1].title, QStringLiteral("作業完了"));
+    QVERIFY(folder.contents() == before);
+    QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
+}
+
+// そのまま: a file killed under its temporary name gets its old name, as its new one is taken.
+void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
+    const std::string parked = engine::kTemporaryPrefix + std::string("10.jpg");
+    const TempFolder folder({{"9.jpg", "photo 9"}, {parked, "photo 10"}});
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = false;
+    const engine::FileIdentity ten = identityOf(folder, parked);
+    record.steps = {{Step::Kind::kPark, "10.jpg", parked, ten},
+                    {Step::Kind::kMove, "9.jpg", "10.jpg", identityOf(folder, "9.jpg")},
+                    {Step::Kind::kUnpark, parked, "9.jpg", ten}};
+    leaveRecord(m_state, record);
+    Window window(folder);
+    window.form.setCutShortQuestion(
+        [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QVERIFY(folder.contents() ==
+            (testing_support::Contents{{"9.jpg", "photo 9"}, {"10.jpg", "photo 10"}}));
+    QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
+}
+
+// A folder on a drive that is not there now: the start says so and keeps the record.
+void UndoWindowTest::aFolderOutOfReachKeepsItsRecord() {
+    engine::PassRecord record;
+    record.folder = m_state.path() + "/gone";
+    record.steps = {{Step::Kind::kMove, "a.jpg", "1.jpg", {1, 2, 3, 4, 5}}};
+    leaveRecord(m_state, record);
+    const TempFolder folder;
+    Window window(folder);
+    MessageBoxAnswerer answerer;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("エラーメッセージ"));
+    QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(record.folder)));
+    QVERIFY(m_state.exists("zurario/pass-0-0.record"));
+    m_state.remove("zurario/pass-0-0.record");
+}
+
+QTEST_MAIN(UndoWindowTest)
+#include "undo_window_test.moc"

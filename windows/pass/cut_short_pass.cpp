@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/pass/cut_short_pass.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <optional>
+
+#include "engine/crash_recovery.h"
+#include "engine/messages.h"
+#include "engine/undo.h"
+#include "engine/undo_messages.h"
+#include "platform/record_file.h"
+#include "windows/pass/background_pass.h"
+#include "windows/qt_message_box.h"
+
+namespace windows {
+
+namespace {
+
+namespace um = engine::undo_messages;
+
+QString shown(const std::string& folder) {
+    return QString::fromStdString(folder);
+}
+
+void warn(QWidget* window, const QString& text) {
+    showMessageBox(window, text, QString::fromUtf8(engine::messages::kErrorTitle),
+                   engine::MessageStyle::Warning);
+}
+
+// The plan for the answer, or nothing when a message has said why there is none.
+std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutcome& pass,
+                                        CutShortAnswer answer,
+                                        platform::PosixFileOperations& files) {
+    try {
+        const engine::PassInFolder inFolder(files, pass.folder);
+        return answer == CutShortAnswer::kUndo ? engine::planUndo(pass, files)
+                                               : engine::planLeaveAsIs(pass, files);
+    } catch (const engine::OldNameTaken& taken) {
+        warn(window, QString::fromUtf8(um::kOldNameTaken).arg(shown(taken.name())));
+    } catch (const engine::PlatformError& error) {
+        warn(window,
+             QString::fromUtf8(error.isDeviceUnavailable() ? engine::messages::kDeviceUnavailable
+                                                           : engine::messages::kFailed));
+    }
+    return std::nullopt;
+}
+
+// True when the folder was put right and the record may go.
+bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
+              const CutShortQuestion& question) {
+    if (pass.steps.empty()) {
+        return true;  // an undo that only removed copies, each at once: nothing is half done
+    }
+    if (!engine::folderHoldsThePass(pass, main.files)) {
+        warn(main.window, QString::fromUtf8(um::kFolderOutOfReach).arg(shown(pass.folder)));
+        return false;
+    }
+    main.openFolder(pass.folder);
+    const CutShortAnswer answer = question(main.window, pass.folder);
+    const std::optional<engine::UndoPlan> plan = planFor(main.window, pass, answer, main.files);
+    if (!plan) {
+        return false;
+    }
+    bool done = false;
+    runInBackground(main.window, main.files, main.refreshFileList, main.timer,
+                    [&](engine::MessageSink& messages, const std::function<void()>& refresh,
+                        engine::PassProgress& progress) {
+                        done = engine::runUndo(
+                            *plan, main.files, messages, refresh, &progress, main.journal,
+                            answer == CutShortAnswer::kUndo ? um::kUndone : um::kLeftAsItIs);
+                    });
+    return done;
+}
+
+}  // namespace
+
+CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(um::kQuestionTitle),
+                    QString::fromUtf8(um::kCutShortQuestion).arg(shown(folder)),
+                    QMessageBox::NoButton, window);
+    QPushButton* undo = box.addButton(QString::fromUtf8(um::kUndoButton), QMessageBox::AcceptRole);
+    QPushButton* leave =
+        box.addButton(QString::fromUtf8(um::kLeaveButton), QMessageBox::RejectRole);
+    box.setDefaultButton(undo);
+    box.setEscapeButton(leave);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == leave ? CutShortAnswer::kLeaveAsItIs : CutShortAnswer::kUndo;
+}
+
+void putRightPassesCutShort(const CutShortPassWindow& main, const std::string& stateFolder,
+                            const CutShortQuestion& question) {
+    for (const platform::AbandonedRecord& found : platform::abandonedRecords(stateFolder)) {
+        if (putRight(main, engine::outcomeOf(found.record), question)) {
+            platform::removeRecord(found.path);
+        }
+    }
+}
+
+}  // namespace windows

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/pass/undo.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <optional>
+
+#include "engine/messages.h"
+#include "engine/undo.h"
+#include "engine/undo_messages.h"
+#include "windows/pass/background_pass.h"
+#include "windows/qt_message_box.h"
+
+namespace windows {
+
+namespace {
+
+namespace um = engine::undo_messages;
+
+void tell(QWidget* window, const QString& text, const char* title, engine::MessageStyle style) {
+    showMessageBox(window, text, QString::fromUtf8(title), style);
+}
+
+void nothingToUndo(QWidget* window) {
+    tell(window, QString::fromUtf8(um::kNothingToUndo), um::kQuestionTitle,
+         engine::MessageStyle::Plain);
+}
+
+// The plan, or nothing when a message has said why there is none.
+std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutcome& pass,
+                                        platform::PosixFileOperations& files) {
+    try {
+        const engine::PassInFolder inFolder(files, pass.folder);
+        return engine::planUndo(pass, files);
+    } catch (const engine::OldNameTaken& taken) {
+        tell(window, QString::fromUtf8(um::kOldNameTaken).arg(QString::fromStdString(taken.name())),
+             engine::messages::kErrorTitle, engine::MessageStyle::Warning);
+    } catch (const engine::PlatformError& error) {
+        tell(window,
+             QString::fromUtf8(error.isDeviceUnavailable() ? engine::messages::kDeviceUnavailable
+                                                           : engine::messages::kFailed),
+             engine::messages::kErrorTitle, engine::MessageStyle::Warning);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool askBeforeUndo(QWidget* window, int files) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(um::kQuestionTitle),
+                    QString::fromUtf8(um::kQuestion).arg(files), QMessageBox::Yes | QMessageBox::No,
+                    window);
+    // Japanese whether or not Qt's own translation is installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void undoLastPass(QWidget* window, engine::PassJournal& journal,
+                  platform::PosixFileOperations& files,
+                  const std::function<void()>& refreshFileList, PassTimer& timer,
+                  const UndoQuestion& question) {
+    if (!journal.lastPass()) {
+        nothingToUndo(window);
+        return;
+    }
+    const std::optional<engine::UndoPlan> plan = planFor(window, *journal.lastPass(), files);
+    if (!plan) {
+        return;
+    }
+    if (plan->steps.empty()) {
+        // Everything the pass did is gone or changed since: there is nothing left to take back.
+        journal.undoEnded();
+        nothingToUndo(window);
+        return;
+    }
+    if (!question(window, plan->files)) {
+        return;
+    }
+    runInBackground(window, files, refreshFileList, timer,
+                    [&](engine::MessageSink& messages, const std::function<void()>& refresh,
+                        engine::PassProgress& progress) {
+                        engine::runUndo(*plan, files, messages, refresh, &progress, journal);
+                    });
+}
+
+}  // namespace windows
