@@ -298,7 +298,9 @@ std::vector<std::string> MountedFileSystem::filesHiddenWhileOpen() const {
         return hidden;
     }
     std::ifstream log(m_log);
+    bool removals = false;
     for (std::string line; std::getline(log, line);) {
+        removals = removals || line.find("unlink /") != std::string::npos;
         const size_t call = line.find("rename /");
         if (call == std::string::npos) {
             continue;
@@ -309,6 +311,10 @@ std::vector<std::string> MountedFileSystem::filesHiddenWhileOpen() const {
         if (names >> from >> to && to.substr(to.rfind('/') + 1).starts_with(".fuse_hidden")) {
             hidden.push_back(from);
         }
+    }
+    // A log that names no removal at all is not one this reading understands.
+    if (!removals) {
+        throw std::runtime_error(m_log + " names no unlink: the daemon's log is not understood");
     }
     return hidden;
 }

@@ -69,7 +69,8 @@ public:
     /// The files, as paths inside the mount, that the FUSE library hid under a `.fuse_hidden…`
     /// name because they were removed while still open, in order; it removes such a name when
     /// the file's last descriptor is released. Read from the log of a daemon run
-    /// kSingleThreadedLogged; empty for the others.
+    /// kSingleThreadedLogged, which must name some removal; empty for the others. Throws
+    /// std::runtime_error when the log names none.
     std::vector<std::string> filesHiddenWhileOpen() const;
 
 private:
