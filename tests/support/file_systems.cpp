@@ -186,7 +186,7 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
                 argv.insert(argv.end(), {"-o", "attr_timeout=1000,entry_timeout=1000"});
             }
             argv.insert(argv.end(), {m_backing, mountPoint});
-            startDaemon(argv);
+            startDaemon(argv, daemon, scratch);
             break;
         }
         case FileSystem::kExfat: {
@@ -203,10 +203,7 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
             makeImage(image, 32);
             run({"mkfs.vfat", image});
             if (daemon == FuseDaemon::kSingleThreadedLogged) {
-                m_log = scratch + "/fusefat.log";
-                startDaemon({"sh", "-c",
-                             "exec fusefat -d -s -o rw+ '" + image + "' '" + mountPoint + "' 2>'" +
-                                 m_log + "'"});
+                startDaemon({"fusefat", "-o", "rw+", image, mountPoint}, daemon, scratch);
             } else {
                 run({"fusefat", "-o", "rw+", image, mountPoint});
             }
@@ -220,7 +217,18 @@ MountedFileSystem::MountedFileSystem(FileSystem kind, const std::string& scratch
     }
 }
 
-void MountedFileSystem::startDaemon(const std::vector<std::string>& argv) {
+void MountedFileSystem::startDaemon(std::vector<std::string> argv, FuseDaemon daemon,
+                                    const std::string& scratch) {
+    if (daemon == FuseDaemon::kSingleThreadedLogged) {
+        // The library's options for both: debug output (which keeps it in the foreground) on
+        // one thread, the log being the daemon's standard error.
+        m_log = scratch + "/daemon.log";
+        std::string command = "exec " + argv[0] + " -d -s";
+        for (size_t i = 1; i < argv.size(); ++i) {
+            command += " '" + argv[i] + "'";
+        }
+        argv = {"sh", "-c", command + " 2>'" + m_log + "'"};
+    }
     m_daemon = startSystemProgram(argv);
     if (!waitFor([&] {
             return isMountPoint(m_mountPoint) || ::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon;
@@ -290,7 +298,9 @@ std::vector<std::string> MountedFileSystem::filesHiddenWhileOpen() const {
         return hidden;
     }
     std::ifstream log(m_log);
+    bool removals = false;
     for (std::string line; std::getline(log, line);) {
+        removals = removals || line.find("unlink /") != std::string::npos;
         const size_t call = line.find("rename /");
         if (call == std::string::npos) {
             continue;
@@ -301,6 +311,10 @@ std::vector<std::string> MountedFileSystem::filesHiddenWhileOpen() const {
         if (names >> from >> to && to.substr(to.rfind('/') + 1).starts_with(".fuse_hidden")) {
             hidden.push_back(from);
         }
+    }
+    // A log that names no removal at all is not one this reading understands.
+    if (!removals) {
+        throw std::runtime_error(m_log + " names no unlink: the daemon's log is not understood");
     }
     return hidden;
 }

@@ -31,9 +31,9 @@ const char* nameOf(FileSystem fileSystem);
 /// How a FUSE daemon is run.
 enum class FuseDaemon {
     kAsUsual,
-    /// Single-threaded, in the foreground, logging every call (fusefat only). A single thread
-    /// handles the kernel's requests in the order they come, so the release of a descriptor that
-    /// was closed comes before a later unlink of its name, which a daemon of many threads may
+    /// Single-threaded, in the foreground, logging every call (fusefat and bindfs only). A single
+    /// thread handles the kernel's requests in the order they come, so the release of a descriptor
+    /// that was closed comes before a later unlink of its name, which a daemon of many threads may
     /// turn round.
     kSingleThreadedLogged,
 };
@@ -69,11 +69,12 @@ public:
     /// The files, as paths inside the mount, that the FUSE library hid under a `.fuse_hidden…`
     /// name because they were removed while still open, in order; it removes such a name when
     /// the file's last descriptor is released. Read from the log of a daemon run
-    /// kSingleThreadedLogged; empty for the others.
+    /// kSingleThreadedLogged, which must name some removal; empty for the others. Throws
+    /// std::runtime_error when the log names none.
     std::vector<std::string> filesHiddenWhileOpen() const;
 
 private:
-    void startDaemon(const std::vector<std::string>& argv);
+    void startDaemon(std::vector<std::string> argv, FuseDaemon daemon, const std::string& scratch);
     void startSshd(const std::string& scratch);
 
     std::string m_mountPoint;

@@ -54,7 +54,7 @@ std::set<std::string> listFolder(const std::string& folder) {
 // a name may still be listed, and then be gone before it is looked at. It is the library's
 // name, not the folder's; a listing waits for it to go, on a deadline that only a file still
 // open when it was removed reaches.
-constexpr auto kStandInDeadline = std::chrono::seconds(10);
+constexpr auto kStandInDeadline = std::chrono::seconds(20);
 
 bool isFuseStandIn(const std::string& name) {
     return name.starts_with(".fuse_hidden");

@@ -44,7 +44,7 @@ public:
     struct stat status(const std::string& name) const;
     bool exists(const std::string& name) const;
     /// Every name in the folder (or in its sub-folder `sub`), hidden ones included, "." and
-    /// ".." left out. On a FUSE mount it first waits, for at most 10 s, for the names under
+    /// ".." left out. On a FUSE mount it first waits, for at most 20 s, for the names under
     /// which the FUSE library shows files removed while still open (`.fuse_hidden…`) to go.
     std::set<std::string> entries(const std::string& sub = {}) const;
     /// Every entry of the folder (or of its sub-folder `sub`), hidden ones included, with what
