@@ -106,4 +106,23 @@ TEST(NamesReadOnce, ANameTakenAfterTheReadIsRefusedWhereItIsGiven) {
     }
 }
 
+// After the pass's first change the names read are not the folder's any more: a look-up then,
+// as an undo or a second plan in the same pass would make, asks the folder itself.
+TEST(NamesReadOnce, LookUpsAfterAChangeSeeTheFolderAsItIsNow) {
+    TempFolder folder;
+    folder.write("a.jpg", "A");
+    platform::PosixFileOperations files;
+    const engine::PassInFolder pass(files, folder.path());
+    ASSERT_EQ(files.letterCaseIn(folder.path(), "a.jpg"), engine::LetterCase::kDistinct);
+    EXPECT_FALSE(files.nameExists(folder.path(), "theirs.jpg"));
+    EXPECT_FALSE(files.nameExists(folder.path(), "1.jpg"));
+    createInAnotherProcess(folder.pathOf("theirs.jpg"), "theirs");
+
+    files.copyThenDelete(folder.path(), {.source = "a.jpg", .target = "1.jpg"});
+
+    EXPECT_TRUE(files.nameExists(folder.path(), "theirs.jpg"));
+    EXPECT_TRUE(files.nameExists(folder.path(), "1.jpg"));
+    EXPECT_FALSE(files.nameExists(folder.path(), "a.jpg"));
+}
+
 }  // namespace
