@@ -234,7 +234,7 @@ void kept(const Settings& settings, int count) {
 void moved(const Settings& settings, int count, bool withEveryPeer) {
     const std::vector<Side> sides = movedSides(count, withEveryPeer);
     printRatios((std::to_string(count) + " x 4 KiB, keep not ticked").c_str(), sides,
-                medians(settings, sides), {1.0, 1.2, 0, 0});
+                medians(settings, sides), {1.0, 1.15, 0, 0});
 }
 
 // 10,000 names each taking the number of the one after it, n10000.dat to n10001.dat and so
@@ -271,7 +271,7 @@ void renumber(const Settings& settings) {
                     }};
     const std::vector<Side> sides{button, mmv, loop};
     printRatios("10000 renumbered in place, one up, keep not ticked", sides,
-                medians(settings, sides), {1.0, 0});
+                medians(settings, sides), {1.0, 1.15});
 }
 
 void large(const Settings& settings) {

@@ -7,10 +7,18 @@
 #include "engine/failure_cause.h"
 #include "engine/file_identity.h"
 #include "engine/name_pair.h"
+#include "engine/platform_error.h"
 
 namespace engine {
 
-/// The file system's copy and delete, as the renaming pass uses them, and the one question the
+/// Whether a folder tells names apart that differ only in letter case.
+enum class LetterCase {
+    kUnknown,   ///< not found out: every name is taken as it is
+    kDistinct,  ///< `IMG_0001.JPG` and `IMG_0001.jpg` are two names (ext4, btrfs, tmpfs)
+    kFolded,    ///< they are one name (FAT, exFAT, some FUSE and ext4 casefold folders)
+};
+
+/// The file system's copy and delete, as the renaming pass uses them, and the questions the
 /// pass asks before it touches anything. Every name is a single file name (raw bytes) inside
 /// `folder`, an absolute folder path; nothing is ever created or removed in another folder.
 /// Every failure throws PlatformError and leaves things as they were, except where a function
@@ -47,6 +55,17 @@ public:
     /// version there: kPathFileAccessError) leaves both names.
     virtual void copyThenDelete(const std::string& folder, NamePair names) = 0;
 
+    /// In a folder that folds letter case (letterCaseIn said kFolded), gives `names.source` its
+    /// own name in another case, `names.target`, as one rename or through a temporary name where
+    /// the file system needs one. Refuses with kFileAlreadyExists, changing nothing, a target
+    /// that the file system does not find to be the source itself, and where the case cannot be
+    /// changed without the risk of replacing a file. Operations that never answer kFolded are
+    /// never asked.
+    virtual void changeCase(const std::string& folder, NamePair names) {
+        static_cast<void>(folder);
+        throw PlatformError(kFileAlreadyExists, "change case: " + names.target + " is taken");
+    }
+
     /// Whether `name` exists in `folder` in any form (file, folder, link, broken link), as
     /// copyFile would find it taken. A name that copyFile would refuse (empty, "." or "..",
     /// '/' or NUL, too long for the file system) fails with kBadFileName. A folder that does
@@ -80,6 +99,18 @@ public:
     /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.
     virtual void removeCopy(const std::string& folder, const std::string& name,
                             const FileIdentity& made) = 0;
+
+    /// How `folder` compares names, found out from `sample`, the name of a file in it holding an
+    /// ASCII letter: that name with the case of each such letter changed resolves to the same
+    /// entry (kFolded), or to nothing or an entry of its own (kDistinct). In a folder that folds
+    /// case, names equal but for the case of ASCII letters are one name. Where a pass's folder
+    /// turns out to be kDistinct, the pass's further nameExists calls may be answered from one read
+    /// of the folder. Changes nothing; fails as nameExists.
+    virtual LetterCase letterCaseIn(const std::string& folder, const std::string& sample) {
+        static_cast<void>(folder);
+        static_cast<void>(sample);
+        return LetterCase::kUnknown;
+    }
 
     /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
     /// open for that long instead of opening it for every call. Nothing may be kept open once the

@@ -12,6 +12,7 @@ PassRecord::Step::Kind recordedKind(PlanStep::Kind kind) {
         case PlanStep::Kind::kCopy:
             return PassRecord::Step::Kind::kCopy;
         case PlanStep::Kind::kMove:
+        case PlanStep::Kind::kChangeCase:
             return PassRecord::Step::Kind::kMove;
         case PlanStep::Kind::kPark:
             return PassRecord::Step::Kind::kPark;

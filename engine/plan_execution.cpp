@@ -18,6 +18,8 @@ namespace {
 void make(const std::string& folder, const PlanStep& step, FileOperations& files) {
     if (step.kind == PlanStep::Kind::kCopy) {
         files.copyFile(folder, {.source = step.from, .target = step.to});
+    } else if (step.kind == PlanStep::Kind::kChangeCase) {
+        files.changeCase(folder, {.source = step.from, .target = step.to});
     } else {
         files.copyThenDelete(folder, {.source = step.from, .target = step.to});
     }

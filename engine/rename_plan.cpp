@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/rename_plan.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/letter_case.h"
 #include "engine/platform_error.h"
 
 namespace engine {
@@ -76,9 +78,23 @@ std::vector<NumberedFile> numberFiles(const PassRequest& request, RenamePlan& pl
     return files;
 }
 
+// How the folder compares names, asked once, of a selected file's name, when some file moves.
+bool foldsCase(const PassRequest& request, const std::vector<NumberedFile>& numbered,
+               FileOperations& files) {
+    const bool anyMoves = std::any_of(numbered.begin(), numbered.end(),
+                                      [](const NumberedFile& file) { return file.moves; });
+    const std::string* sample = caseSample(request.selectedNames);
+    return anyMoves && sample != nullptr &&
+           files.letterCaseIn(request.folder, *sample) == LetterCase::kFolded;
+}
+
 // Links every new name to the selected file that holds it now, and refuses every other taken
 // name. A name another selected file holds is free only when that file is moved away first.
-void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
+// Where the folder folds letter case, a new name that is a selected file's old name in another
+// case is held by that file: by the file itself, a change of case only (next is the file
+// itself); by another, a link of its chain.
+// Returns whether the folder folds case.
+bool classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
               FileOperations& files) {
     std::unordered_map<std::string, std::size_t> byOldName;
     for (std::size_t i = 0; i < numbered.size(); ++i) {
@@ -88,10 +104,18 @@ void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
         }
         numbered[i].moves = numbered[i].newName != numbered[i].oldName;
     }
+    const bool folds = foldsCase(request, numbered, files);
+    std::unordered_map<std::string, std::size_t> byFoldedOldName;
+    if (folds) {
+        for (std::size_t i = 0; i < numbered.size(); ++i) {
+            byFoldedOldName.emplace(foldedAscii(numbered[i].oldName), i);
+        }
+    }
     // Every taken name is looked for, so that the user hears of them all at once.
     FailureCause cause;
     cause.obstacle = Obstacle::kNamesTaken;
-    for (NumberedFile& file : numbered) {
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        NumberedFile& file = numbered[i];
         if (!file.moves) {
             continue;
         }
@@ -105,6 +129,21 @@ void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
             file.next = holder->second;
             continue;
         }
+        if (folds) {
+            const auto folded = byFoldedOldName.find(foldedAscii(file.newName));
+            if (folded != byFoldedOldName.end()) {
+                const NumberedFile& other = numbered[folded->second];
+                if (folded->second != i && (request.keepOldFiles || !other.moves)) {
+                    noteTaken(cause, file, [&] {
+                        return request.keepOldFiles
+                                   ? NameHolder::kKeptFile
+                                   : files.nameHolder(request.folder, file.newName);
+                    });
+                }
+                file.next = folded->second;
+                continue;
+            }
+        }
         if (isTaken(request, file, files)) {
             noteTaken(cause, file, [&] { return files.nameHolder(request.folder, file.newName); });
         }
@@ -114,7 +153,25 @@ void classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
         throw PlatformError(kFileAlreadyExists, "plan: the new name is taken: " + first,
                             std::move(cause));
     }
+    return folds;
 }
+
+// The names the pass gives or takes, compared as the folder compares them.
+class UsedNames {
+public:
+    UsedNames(const std::vector<NumberedFile>& numbered, bool folds) : m_folds(folds) {
+        for (const NumberedFile& file : numbered) {
+            m_names.insert(key(file.oldName));
+            m_names.insert(key(file.newName));
+        }
+    }
+    bool contains(const std::string& name) const { return m_names.contains(key(name)); }
+
+private:
+    std::string key(const std::string& name) const { return m_folds ? foldedAscii(name) : name; }
+    bool m_folds;
+    std::set<std::string> m_names;
+};
 
 std::string temporaryPrefix(int attempt) {
     std::string prefix = kTemporaryPrefix;
@@ -127,7 +184,7 @@ std::string temporaryPrefix(int attempt) {
 // A name for the first file of a cycle while the others move on: free now, no name the pass
 // uses, and its old name kept at the end so that the file list's pattern still shows it.
 std::string temporaryName(const PassRequest& request, const NumberedFile& file,
-                          const std::set<std::string>& used, FileOperations& files) {
+                          const UsedNames& used, FileOperations& files) {
     for (const std::string* tail : {&file.oldName, &file.newName}) {
         try {
             for (int attempt = 1; attempt <= 100; ++attempt) {
@@ -146,19 +203,9 @@ std::string temporaryName(const PassRequest& request, const NumberedFile& file,
     throw PlatformError(kFileAlreadyExists, "plan: no temporary name for " + file.oldName);
 }
 
-// Every name the pass gives or takes, which no temporary name may be.
-std::set<std::string> namesOf(const std::vector<NumberedFile>& numbered) {
-    std::set<std::string> names;
-    for (const NumberedFile& file : numbered) {
-        names.insert(file.oldName);
-        names.insert(file.newName);
-    }
-    return names;
-}
-
 void addCycle(const PassRequest& request, const std::vector<NumberedFile>& numbered,
-              const std::vector<std::size_t>& cycle, const std::set<std::string>& used,
-              FileOperations& files, std::vector<PlanStep>& steps) {
+              const std::vector<std::size_t>& cycle, const UsedNames& used, FileOperations& files,
+              std::vector<PlanStep>& steps) {
     const int start = static_cast<int>(steps.size());
     const NumberedFile& first = numbered[cycle.front()];
     const std::string temporary = temporaryName(request, first, used, files);
@@ -174,13 +221,20 @@ void addCycle(const PassRequest& request, const std::vector<NumberedFile>& numbe
 // file's new name, so the files that wait on each other form simple chains and cycles. Taken
 // in list order, a chain runs from its free end back to where it began.
 std::vector<PlanStep> orderMoves(const PassRequest& request,
-                                 const std::vector<NumberedFile>& numbered, FileOperations& files) {
+                                 const std::vector<NumberedFile>& numbered, bool folds,
+                                 FileOperations& files) {
     std::vector<PlanStep> steps;
-    std::optional<std::set<std::string>> used;  // made for the first cycle
+    std::optional<UsedNames> used;  // made for the first cycle
     std::vector<char> done(numbered.size(), 0);
     std::vector<std::size_t> path;
     for (std::size_t first = 0; first < numbered.size(); ++first) {
         if (!numbered[first].moves || done[first] != 0) {
+            continue;
+        }
+        if (numbered[first].next == first) {
+            steps.push_back(
+                {PlanStep::Kind::kChangeCase, numbered[first].oldName, numbered[first].newName});
+            done[first] = 1;
             continue;
         }
         path.clear();
@@ -200,7 +254,7 @@ std::vector<PlanStep> orderMoves(const PassRequest& request,
         }
         if (cycle) {
             if (!used) {
-                used = namesOf(numbered);
+                used.emplace(numbered, folds);
             }
             addCycle(request, numbered, path, *used, files, steps);
             continue;
@@ -218,14 +272,17 @@ RenamePlan makePlan(const PassRequest& request, FileOperations& files) {
     RenamePlan plan;
     plan.folder = request.folder;
     std::vector<NumberedFile> numbered = numberFiles(request, plan);
-    classify(request, numbered, files);
+    const bool folds = classify(request, numbered, files);
     if (!request.keepOldFiles) {
-        plan.steps = orderMoves(request, numbered, files);
+        plan.steps = orderMoves(request, numbered, folds, files);
         return plan;
     }
     for (const NumberedFile& file : numbered) {
         if (file.moves) {
-            plan.steps.push_back({PlanStep::Kind::kCopy, file.oldName, file.newName});
+            // A new name that is the file's own in another case cannot be a copy's beside it.
+            const bool ownName = file.next != kNone;
+            plan.steps.push_back({ownName ? PlanStep::Kind::kChangeCase : PlanStep::Kind::kCopy,
+                                  file.oldName, file.newName});
         }
     }
     return plan;

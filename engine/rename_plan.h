@@ -17,12 +17,14 @@ namespace engine {
 /// One file operation of a plan.
 struct PlanStep {
     enum class Kind {
-        kCopy,    ///< keep ticked: copyFile(from, to)
-        kMove,    ///< keep not ticked: copyThenDelete(from, to)
-        kPark,    ///< a cycle's first file moved out of the way: from its old name to `to`,
-                  ///< the cycle's temporary name
-        kUnpark,  ///< that file moved on from the temporary name to its new name, last of
-                  ///< its cycle
+        kCopy,        ///< keep ticked: copyFile(from, to)
+        kMove,        ///< keep not ticked: copyThenDelete(from, to)
+        kPark,        ///< a cycle's first file moved out of the way: from its old name to `to`,
+                      ///< the cycle's temporary name
+        kUnpark,      ///< that file moved on from the temporary name to its new name, last of
+                      ///< its cycle
+        kChangeCase,  ///< in a folder that folds letter case, a file given its own name in
+                      ///< another case: changeCase(from, to), the old files kept or not
     };
     Kind kind;
     std::string from;
@@ -34,7 +36,9 @@ struct PlanStep {
 
 /// Every file operation of a pass, in the order they are to be made, so that each name is free
 /// when it is used: a chain of renames (a to b's name, b to c's name) runs from its free end,
-/// a cycle takes one temporary name. Files whose new name is their own name have no step.
+/// a cycle takes one temporary name. Files whose new name is their own name have no step; in a
+/// folder that folds letter case, a file whose new name is its own in another case has a
+/// kChangeCase step, and another selected file's old name in another case is a link of a chain.
 struct RenamePlan {
     std::string folder;
     std::vector<PlanStep> steps;
@@ -50,7 +54,8 @@ struct RenamePlan {
 /// and extension kept, so the list's pattern still shows it) and saying what it is.
 inline constexpr char kTemporaryPrefix[] = "ズラリオ作業中_";
 
-/// Works out the plan for `request`, asking `files` only whether names exist. The numbers,
+/// Works out the plan for `request`, asking `files` only how the folder compares names (once)
+/// and whether names exist. The numbers,
 /// widths and name parts are those of the list order, exactly as a file-by-file pass gives
 /// them; only the order of the operations differs.
 ///

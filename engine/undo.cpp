@@ -48,6 +48,8 @@ std::vector<std::string> carryOutUndo(const UndoPlan& plan, FileOperations& file
             skipped.insert(step.file);
         } else if (step.kind == UndoStep::Kind::kRemoveCopy) {
             files.removeCopy(plan.folder, step.from, *now);
+        } else if (step.kind == UndoStep::Kind::kCaseBack) {
+            files.changeCase(plan.folder, {.source = step.from, .target = step.to});
         } else {
             files.copyThenDelete(plan.folder, {.source = step.from, .target = step.to});
         }

@@ -50,6 +50,9 @@ public:
                 case PlanStep::Kind::kMove:
                     takeBackMove(step.to, step.from, step.from, before);
                     break;
+                case PlanStep::Kind::kChangeCase:
+                    takeBackCaseChange(step, before);
+                    break;
                 case PlanStep::Kind::kUnpark:
                     if (const std::optional<FileIdentity> file =
                             takeBackMove(step.to, step.from, parkOf(step).from, before, false)) {
@@ -133,6 +136,18 @@ private:
             leave(now);  // moved away or replaced since
         }
         return std::nullopt;  // else never moved
+    }
+
+    /// On a folder that folds letter case the two names are one: the file itself holds the old
+    /// name, so no other file can have taken it.
+    void takeBackCaseChange(const PlanStep& step, const FileIdentity& before) {
+        const std::optional<FileIdentity> file = identify(step.to);
+        if (!file || !file->sameFileAs(before) || !unchangedContents(*file, before)) {
+            leave(step.to);
+            return;
+        }
+        m_plan.steps.push_back(
+            {UndoStep::Kind::kCaseBack, step.to, step.from, *file, m_plan.files++, true, true});
     }
 
     void removeCopy(const std::string& name, const FileIdentity& copy) {

@@ -17,6 +17,7 @@ struct UndoStep {
     enum class Kind {
         kRemoveCopy,  ///< the copy `from` removed, while it is exactly `expected`
         kMoveBack,    ///< `from` moved back to `to` by a no-replace rename (copyThenDelete)
+        kCaseBack,    ///< `from` given back `to`, its name in another letter case (changeCase)
     };
     Kind kind;
     std::string from;

@@ -46,6 +46,7 @@ std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::str
 void PosixFileOperations::removeCopy(const std::string& folder, const std::string& name,
                                      const engine::FileIdentity& made) {
     checkFileName(name, "remove a copy: name");
+    m_passNames.changed();
     const FolderFd dirFd = openFolderFor(folder);
     struct stat st;
     if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <utility>
 
+#include "engine/letter_case.h"
+#include "engine/rename_plan.h"
 #include "platform/attribute_copy.h"
 #include "platform/data_copy.h"
 #include "platform/errno_error.h"
@@ -53,9 +56,40 @@ bool isReadOnly(const struct stat& st) {
 }
 
 // By the user's real access (permission bits, access control lists, capabilities), as the
-// copy's open would find it.
-bool isReadable(int dirFd, const std::string& name) {
+// copy's open would find it. The owner's access is the mode's owner bits, with an access control
+// list or without, so a file of the user's own that its owner may read needs no question.
+bool isReadable(int dirFd, const std::string& name, const struct stat& st, uid_t user) {
+    if (st.st_uid == user && (st.st_mode & S_IRUSR) != 0) {
+        return true;
+    }
     return ::faccessat(dirFd, name.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+bool isOneEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The same file seen under two names of a folder that folds case: a FUSE file system may give
+// each name its own inode number, so the rest of what the two statuses tell must agree.
+bool isSameFileSeenTwice(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_mode == b.st_mode && a.st_nlink == b.st_nlink &&
+           a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Where the file system takes no other names.
+constexpr char kAsciiTemporaryPrefix[] = "zurario-work_";
+
+// The status of `name`, or false where nothing has that name.
+bool statusOf(int dirFd, const std::string& name, struct stat& st, const char* what) {
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        throw errnoError(errno, what);
+    }
+    return false;
 }
 
 // Another program changed the file while it was copied (saved a new version, appended to it)
@@ -78,16 +112,20 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
 }  // namespace
 
 PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
-    : m_allowed(allowed), m_capabilities(allowed) {}
+    : m_allowed(allowed), m_capabilities(allowed), m_user(::geteuid()) {}
 
 void PosixFileOperations::passStarting(const std::string& folder) {
     m_passFolderFd = openFolder(folder);
     m_passFolder = folder;
+    m_passLetterCase = engine::LetterCase::kUnknown;
+    m_passNames.reset();
 }
 
 void PosixFileOperations::passEnded() noexcept {
     m_passFolderFd.reset();
     m_passFolder.clear();
+    m_passLetterCase = engine::LetterCase::kUnknown;
+    m_passNames.reset();
 }
 
 PosixFileOperations::FolderFd PosixFileOperations::openFolderFor(const std::string& folder) const {
@@ -119,12 +157,14 @@ void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair n
     checkFileName(names.source, "copy: source name");
     checkFileName(names.target, "copy: target name");
     const FolderFd dirFd = openFolderFor(folder);
+    m_passNames.changed();
     copyEntry(dirFd.get(), names, Durability::kLeftToTheSystem);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
     checkFileName(name, "delete: name");
     const FolderFd dirFd = openFolderFor(folder);
+    m_passNames.changed();
     deleteEntry(dirFd.get(), name);
 }
 
@@ -133,6 +173,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, engine::Name
     checkFileName(sourceName, "move: source name");
     checkFileName(names.target, "move: target name");
     const FolderFd dirFd = openFolderFor(folder);
+    m_passNames.changed();
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
         throw errnoError(errno, "move: the source");
@@ -144,7 +185,8 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, engine::Name
     // an independent copy.
     const bool renameIsTheSame =
         capabilities.noReplaceRename && !isReadOnly(source) &&
-        (S_ISLNK(source.st_mode) || (source.st_nlink == 1 && isReadable(dirFd.get(), sourceName)));
+        (S_ISLNK(source.st_mode) ||
+         (source.st_nlink == 1 && isReadable(dirFd.get(), sourceName, source, m_user)));
     if (renameIsTheSame) {
         switch (renameNoReplace(dirFd.get(), names)) {
             case RenameOutcome::kRenamed:
@@ -176,6 +218,11 @@ bool PosixFileOperations::nameExists(const std::string& folder, const std::strin
     // missing that says "free", and the change that follows fails for want of the folder.
     // Where the pass keeps its folder open, a look-up there is cheaper still.
     const bool folderIsOpen = m_passFolderFd.valid() && folder == m_passFolder;
+    if (folderIsOpen && m_passLetterCase == engine::LetterCase::kDistinct) {
+        if (const std::optional<bool> listed = m_passNames.contains(m_passFolderFd.get(), name)) {
+            return *listed;
+        }
+    }
     if (name.size() <= _POSIX_NAME_MAX && !folderIsOpen) {
         const std::string path = folder + "/" + name;
         if (::fstatat(AT_FDCWD, path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -194,6 +241,85 @@ bool PosixFileOperations::nameExists(const std::string& folder, const std::strin
         throw errnoError(errno, "look up: name");
     }
     return false;
+}
+
+void PosixFileOperations::changeCase(const std::string& folder, engine::NamePair names) {
+    checkFileName(names.source, "change case: source name");
+    checkFileName(names.target, "change case: target name");
+    const FolderFd dirFd = openFolderFor(folder);
+    m_passNames.changed();
+    struct stat source;
+    struct stat target;
+    if (::fstatat(dirFd.get(), names.source.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
+        throw errnoError(errno, "change case: the source");
+    }
+    requireFileOrLink(source, "change case: the source");
+    // A plain rename replaces what the new name holds: here that must be the file itself.
+    if (!statusOf(dirFd.get(), names.target, target, "change case: the target") ||
+        !isSameFileSeenTwice(source, target)) {
+        throw engine::PlatformError(engine::kFileAlreadyExists,
+                                    "change case: the new name is another file's: " + names.target);
+    }
+    if (isReadOnly(source)) {
+        throw engine::PlatformError(engine::kPathFileAccessError,
+                                    "change case: the file is read-only");
+    }
+    // Not by a plain rename onto the name: a FUSE FAT has been seen to garble the file's data
+    // that way. Moved away and back as any other move, through a visible temporary name; one
+    // in ASCII where the file system refuses the usual one.
+    for (const char* prefix : {engine::kTemporaryPrefix, kAsciiTemporaryPrefix}) {
+        const std::string temporary = prefix + names.source;
+        try {
+            copyThenDelete(folder, {.source = names.source, .target = temporary});
+        } catch (const engine::PlatformError&) {
+            if (prefix == engine::kTemporaryPrefix) {
+                continue;  // nothing was changed
+            }
+            throw;
+        }
+        try {
+            copyThenDelete(folder, {.source = temporary, .target = names.target});
+        } catch (const engine::PlatformError&) {
+            try {
+                copyThenDelete(folder, {.source = temporary, .target = names.source});
+            } catch (const engine::PlatformError&) {
+                // The file is whole under the temporary name; the first failure is the one
+                // the user hears of.
+            }
+            throw;
+        }
+        return;
+    }
+}
+
+engine::LetterCase PosixFileOperations::letterCaseIn(const std::string& folder,
+                                                     const std::string& sample) {
+    checkFileName(sample, "letter case: name");
+    const FolderFd dirFd = openFolderFor(folder);
+    struct stat named;
+    struct stat swapped;
+    if (!statusOf(dirFd.get(), sample, named, "letter case: name")) {
+        return engine::LetterCase::kUnknown;  // gone: the pass meets that at its first change
+    }
+    const std::string other = engine::withCaseSwapped(sample);
+    engine::LetterCase answer = engine::LetterCase::kDistinct;
+    if (statusOf(dirFd.get(), other, swapped, "letter case: name")) {
+        answer = engine::LetterCase::kFolded;
+        if (!isOneEntry(named, swapped)) {
+            // A FUSE file system may give each name it is asked for an inode number of its own:
+            // the folder's own list of names tells whether the other name is an entry of its own.
+            PassFolderNames ownRead;
+            PassFolderNames& names = dirFd.get() == m_passFolderFd.get() ? m_passNames : ownRead;
+            const std::optional<bool> listed = names.contains(dirFd.get(), other);
+            answer = !listed
+                         ? engine::LetterCase::kUnknown
+                         : (*listed ? engine::LetterCase::kDistinct : engine::LetterCase::kFolded);
+        }
+    }
+    if (dirFd.get() == m_passFolderFd.get()) {
+        m_passLetterCase = answer;
+    }
+    return answer;
 }
 
 struct stat PosixFileOperations::copyEntry(int dirFd, const engine::NamePair& names,

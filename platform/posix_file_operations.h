@@ -12,6 +12,7 @@
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
+#include "platform/pass_folder_names.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -34,6 +35,8 @@ public:
     void copyFile(const std::string& folder, engine::NamePair names) override;
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, engine::NamePair names) override;
+    /// In the pass's folder, once letterCaseIn has found it to compare names byte for byte and
+    /// until the pass's first change, answered from one read of the folder.
     bool nameExists(const std::string& folder, const std::string& name) override;
     engine::NameHolder nameHolder(const std::string& folder,
                                   const std::string& name) noexcept override;
@@ -42,6 +45,8 @@ public:
                                                  const std::string& name) override;
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
+    void changeCase(const std::string& folder, engine::NamePair names) override;
+    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.
@@ -89,6 +94,9 @@ private:
     engine::PassProgress* m_progress = nullptr;
     std::string m_passFolder;
     UniqueFd m_passFolderFd;
+    engine::LetterCase m_passLetterCase = engine::LetterCase::kUnknown;
+    PassFolderNames m_passNames;
+    uid_t m_user;  ///< the effective user, who owns the files the pass may read without asking
 };
 
 }  // namespace platform

@@ -62,7 +62,8 @@ struct Kind {
     std::vector<std::pair<std::string, std::string>> listed;
     const char* start;
     bool keep;
-    int files;  ///< that the undo touches
+    int files;               ///< that the undo touches
+    bool foldsCase = false;  ///< the folder's file system (FAT, exFAT)
 };
 
 const Kind kKinds[] = {
@@ -75,6 +76,12 @@ const Kind kKinds[] = {
      false,
      4},
     {"files that keep their names", {{"1.jpg", "one"}, {"b.jpg", "B"}}, "1", false, 1},
+    {"names changed only in letter case on a card",
+     {{"1.JPG", "one"}, {"2.JPG", "two"}},
+     "1",
+     false,
+     2,
+     true},
 };
 
 // After each kind of pass the folder is exactly as before it, the file list refreshed, and there
@@ -83,6 +90,7 @@ TEST(Undo, EveryKindOfPassIsTakenBackExactly) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.what);
         Folder folder(kind.listed, kind.start, kind.keep);
+        folder.files.foldsCase = kind.foldsCase;
         const Contents before = folder.files.contents();
         folder.pass();
         ASSERT_EQ(folder.log.shown, std::vector<Shown>{testing_support::kFinished});

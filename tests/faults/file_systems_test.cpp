@@ -177,6 +177,39 @@ void takenInAnotherCase(Scene& scene) {
     scene.expectContents({expected}, "the file in the other case untouched");
 }
 
+// A card's photos, IMG_0001.JPG to IMG_0005.JPG, numbered from `start` with the extension in
+// small letters. Where the file system folds case the new name is the photo's own in another
+// case (from 0001), or the name the next photo gives up (from 0002, a chain); elsewhere it is a
+// new name. Either way every photo ends under its new name, and with keep ticked the old names
+// stay where they are other names.
+void photosInAnotherCase(Scene& scene, const char* start, bool keep) {
+    for (const std::string& name : scene.inputs.selectedNames) {
+        ::unlink(scene.pathOf(name).c_str());
+    }
+    scene.inputs.selectedNames.clear();
+    scene.before.clear();
+    Contents expected;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "IMG_000" + std::to_string(i) + ".JPG";
+        scene.before[name] = patternBytes(3000 + i).substr(i);
+        testing_support::writeFile(scene.pathOf(name), scene.before[name]);
+        scene.inputs.selectedNames.push_back(name);
+        const int number = std::stoi(start) + i - 1;
+        expected["IMG_000" + std::to_string(number) + ".jpg"] = scene.before[name];
+    }
+    scene.inputs.parts.textBefore = "IMG_";
+    scene.inputs.startText = start;
+    scene.inputs.keepOldFiles = keep;
+    struct stat probe;
+    const bool ignoresCase = ::stat(scene.pathOf("img_0001.jpg").c_str(), &probe) == 0;
+    if (keep && !ignoresCase) {
+        expected.insert(scene.before.begin(), scene.before.end());
+    }
+
+    scene.checks.expect(scene.run().finished(), "the pass to finish");
+    scene.checks.expect(scene.contents() == expected, "every photo under its new name");
+}
+
 // A photo editor saves a new version of f1 (temporary, then rename over it) while f1 is copied,
 // or once its copy is made and before it is deleted. The new version is never deleted in its
 // place; the copy is of the old version, or not made at all.
@@ -297,6 +330,12 @@ const NamedCase kCases[] = {
     {"undone, a copy edited since", undoneButAnEditedCopy},
     {"a taken name", takenName},
     {"a name taken in another case", takenInAnotherCase},
+    {"photos given a small-letter extension",
+     [](Scene& s) { photosInAnotherCase(s, "0001", false); }},
+    {"photos numbered one up with a small-letter extension",
+     [](Scene& s) { photosInAnotherCase(s, "0002", false); }},
+    {"photos given a small-letter extension, keep ticked",
+     [](Scene& s) { photosInAnotherCase(s, "0001", true); }},
     {"saved anew during its copy, keep ticked",
      [](Scene& s) { savedDuringCopy(s, true, false, Moment::kDuringTheCopy); }},
     {"saved anew during its copy, keep not ticked",

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/memory_file_operations.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/letter_case.h"
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {
@@ -61,6 +63,17 @@ void MemoryFileOperations::failChange(int change, int errorNumber) {
     m_failingError = errorNumber;
 }
 
+std::map<std::string, MemoryFileOperations::Entry>::const_iterator MemoryFileOperations::find(
+    const std::string& name) const {
+    if (!foldsCase) {
+        return m_entries.find(name);
+    }
+    const std::string folded = engine::foldedAscii(name);
+    return std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& entry) {
+        return engine::foldedAscii(entry.first) == folded;
+    });
+}
+
 void MemoryFileOperations::checkName(const std::string& name) const {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\0", 2)) != std::string::npos || name.size() > nameMax) {
@@ -86,7 +99,7 @@ void MemoryFileOperations::begin(const std::string& change) {
 }
 
 const MemoryFileOperations::Entry& MemoryFileOperations::source(const std::string& name) const {
-    const auto found = m_entries.find(name);
+    const auto found = find(name);
     if (found == m_entries.end()) {
         throw PlatformError(engine::kFileNotFound, "no " + name);
     }
@@ -97,7 +110,7 @@ const MemoryFileOperations::Entry& MemoryFileOperations::source(const std::strin
 }
 
 void MemoryFileOperations::requireAbsent(const std::string& name) const {
-    if (m_entries.contains(name)) {
+    if (find(name) != m_entries.end()) {
         throw PlatformError(engine::kFileAlreadyExists, name + " exists");
     }
 }
@@ -106,7 +119,7 @@ void MemoryFileOperations::deleteEntry(const std::string& name) {
     if (source(name).readOnly) {
         throw PlatformError(engine::kPathFileAccessError, name + " is read-only");
     }
-    m_entries.erase(name);
+    m_entries.erase(find(name));
 }
 
 void MemoryFileOperations::copyFile(const std::string& folder, engine::NamePair names) {
@@ -152,7 +165,28 @@ bool MemoryFileOperations::nameExists(const std::string& folder, const std::stri
     ++m_lookUps;
     checkName(name);
     checkFolder(folder);
-    return m_entries.contains(name);
+    return find(name) != m_entries.end();
+}
+
+engine::LetterCase MemoryFileOperations::letterCaseIn(const std::string& folder,
+                                                      const std::string& sample) {
+    checkName(sample);
+    checkFolder(folder);
+    return foldsCase ? engine::LetterCase::kFolded : engine::LetterCase::kDistinct;
+}
+
+void MemoryFileOperations::changeCase(const std::string& folder, engine::NamePair names) {
+    begin("case " + names.source + " " + names.target);
+    checkName(names.source);
+    checkName(names.target);
+    checkFolder(folder);
+    const auto found = find(names.source);
+    if (found == m_entries.end() || find(names.target) != found) {
+        throw PlatformError(engine::kFileAlreadyExists, names.target + " is another name");
+    }
+    const Entry entry = found->second;
+    m_entries.erase(found);
+    m_entries[names.target] = entry;
 }
 
 }  // namespace testing_support

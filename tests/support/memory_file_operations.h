@@ -38,8 +38,8 @@ public:
     /// bytes, a folder kFolderMark, a link kLinkMark followed by where it points.
     std::map<std::string, std::string> contents() const;
 
-    /// Every change asked for, in order, failed ones too: "copy A B", "move A B" (copyThenDelete)
-    /// and "delete A".
+    /// Every change asked for, in order, failed ones too: "copy A B", "move A B" (copyThenDelete),
+    /// "case A B" (changeCase) and "delete A".
     const std::vector<std::string>& changes() const { return m_changes; }
     /// How many times nameExists was asked.
     int lookUps() const { return m_lookUps; }
@@ -52,6 +52,9 @@ public:
     std::function<void(int)> beforeChange;
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
+    /// Names that differ only in the case of ASCII letters are one name, as on FAT; an entry
+    /// keeps the case it was made with.
+    bool foldsCase = false;
 
     void copyFile(const std::string& folder, engine::NamePair names) override;
     void deleteFile(const std::string& folder, const std::string& name) override;
@@ -62,6 +65,8 @@ public:
     /// Recorded as "remove A".
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
+    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
+    void changeCase(const std::string& folder, engine::NamePair names) override;
 
 private:
     enum class Kind { kFile, kFolder, kLink };
@@ -78,6 +83,8 @@ private:
     /// The clock of the entries' times, moved on by every change.
     std::int64_t tick() { return ++m_clock; }
 
+    /// The entry `name` names, as the folder compares names.
+    std::map<std::string, Entry>::const_iterator find(const std::string& name) const;
     void checkName(const std::string& name) const;
     void checkFolder(const std::string& folder) const;
     void begin(const std::string& change);

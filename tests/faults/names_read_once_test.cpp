@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pass reads the names of a folder that compares names byte for byte once, before its first
+// change, and looks its new names up there. A name another program takes after that read is
+// still never replaced: the call that gives it refuses, and the pass stops there.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/posix_file_operations.h"
+#include "tests/support/pass_fixture.h"
+#include "tests/support/pass_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::Contents;
+using testing_support::JpgRequest;
+using testing_support::TempFolder;
+
+// The real file operations; before the pass's first change, `beforeFirstChange` runs once.
+class FirstChangeWatch final : public engine::FileOperations {
+public:
+    std::function<void()> beforeFirstChange;
+
+    void copyFile(const std::string& folder, engine::NamePair names) override {
+        change();
+        m_real.copyFile(folder, names);
+    }
+    void deleteFile(const std::string& folder, const std::string& name) override {
+        change();
+        m_real.deleteFile(folder, name);
+    }
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
+        change();
+        m_real.copyThenDelete(folder, names);
+    }
+    void changeCase(const std::string& folder, engine::NamePair names) override {
+        change();
+        m_real.changeCase(folder, names);
+    }
+    bool nameExists(const std::string& folder, const std::string& name) override {
+        return m_real.nameExists(folder, name);
+    }
+    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
+        return m_real.letterCaseIn(folder, sample);
+    }
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override {
+        return m_real.identify(folder, name);
+    }
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override {
+        change();
+        m_real.removeCopy(folder, name, made);
+    }
+    void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
+    void passEnded() noexcept override { m_real.passEnded(); }
+
+private:
+    void change() {
+        if (beforeFirstChange) {
+            std::exchange(beforeFirstChange, nullptr)();
+        }
+    }
+    platform::PosixFileOperations m_real;
+};
+
+// Another program creating `path` with `bytes`, exclusively, as an editor saving a new file.
+void createInAnotherProcess(const std::string& path, const std::string& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
+                                            static_cast<ssize_t>(bytes.size());
+        ::_exit(written && ::close(fd) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(NamesReadOnce, ANameTakenAfterTheReadIsRefusedWhereItIsGiven) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep ticked" : "keep not ticked");
+        TempFolder folder;
+        JpgRequest inputs;
+        inputs.folder = folder.path();
+        inputs.keepOldFiles = keep;
+        Contents expected;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            folder.write(name, name);
+            inputs.selectedNames.push_back(name);
+            expected[name] = name;
+        }
+        FirstChangeWatch files;
+        files.beforeFirstChange = [&] { createInAnotherProcess(folder.pathOf("2.jpg"), "theirs"); };
+
+        const testing_support::PassRun run = testing_support::runPass(inputs, files);
+
+        EXPECT_TRUE(run.failed());
+        // a.jpg was numbered before the pass met the taken name; b.jpg and c.jpg are as they were.
+        expected["1.jpg"] = "a.jpg";
+        if (!keep) {
+            expected.erase("a.jpg");
+        }
+        expected["2.jpg"] = "theirs";
+        EXPECT_EQ(folder.contents(), expected);
+    }
+}
+
+// After the pass's first change the names read are not the folder's any more: a look-up then,
+// as an undo or a second plan in the same pass would make, asks the folder itself.
+TEST(NamesReadOnce, LookUpsAfterAChangeSeeTheFolderAsItIsNow) {
+    TempFolder folder;
+    folder.write("a.jpg", "A");
+    platform::PosixFileOperations files;
+    const engine::PassInFolder pass(files, folder.path());
+    ASSERT_EQ(files.letterCaseIn(folder.path(), "a.jpg"), engine::LetterCase::kDistinct);
+    EXPECT_FALSE(files.nameExists(folder.path(), "theirs.jpg"));
+    EXPECT_FALSE(files.nameExists(folder.path(), "1.jpg"));
+    createInAnotherProcess(folder.pathOf("theirs.jpg"), "theirs");
+
+    files.copyThenDelete(folder.path(), {.source = "a.jpg", .target = "1.jpg"});
+
+    EXPECT_TRUE(files.nameExists(folder.path(), "theirs.jpg"));
+    EXPECT_TRUE(files.nameExists(folder.path(), "1.jpg"));
+    EXPECT_FALSE(files.nameExists(folder.path(), "a.jpg"));
+}
+
+}  // namespace
