@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, form1.get(), &windows::Form1::putRightPassesCutShort);
     const int status = QApplication::exec();
     form1->removePassRecord();
-    form1.reset();
+    // The windows are not destroyed either: on Wayland, Qt 6.4 can race its event thread while
+    // it takes a window's buffers down, and nothing of theirs needs to outlive the process.
     windows::endProcess(status);
 }
