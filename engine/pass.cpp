@@ -59,6 +59,22 @@ void reportCancelled(MessageSink& messages, const std::function<void()>& refresh
     showError(messages, messages::kCancelled);
 }
 
+// However the pass ends, what it did is on the disk before it says so: the user may pull the
+// card or lose power the moment a message shows. The flush's own failure is the pass's unless
+// an earlier one stopped it.
+void putOnDisk(FileOperations& files, PassProgress* progress, std::exception_ptr& stopped) {
+    if (progress != nullptr) {
+        progress->setFlushing(true);
+    }
+    try {
+        files.makeDurable();
+    } catch (...) {
+        if (!stopped) {
+            stopped = std::current_exception();
+        }
+    }
+}
+
 }  // namespace
 
 void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSink& messages,
@@ -70,12 +86,23 @@ void runPass(const PassInputs& inputs, engine::FileOperations& files, MessageSin
             return;
         }
         const PassInFolder inFolder(files, request.folder);
-        const RenamePlan plan = makePlan(request, files);
-        if (progress != nullptr) {
-            progress->setTotal(filesToHandle(plan));
+        std::exception_ptr stopped;
+        bool overflowed = false;
+        try {
+            const RenamePlan plan = makePlan(request, files);
+            if (progress != nullptr) {
+                progress->setTotal(filesToHandle(plan));
+            }
+            carryOut(plan, files, progress);
+            overflowed = plan.endsInOverflow;
+        } catch (...) {
+            stopped = std::current_exception();
         }
-        carryOut(plan, files, progress);
-        if (plan.endsInOverflow) {
+        putOnDisk(files, progress, stopped);
+        if (stopped) {
+            std::rethrow_exception(stopped);
+        }
+        if (overflowed) {
             throw PlatformError(kOverflow, "running number past 32767");
         }
         refreshFileList();

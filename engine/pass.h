@@ -23,6 +23,9 @@ namespace engine {
 /// failure shows the device message or the general failure message, and neither the refresh
 /// nor the completion message follows. Nothing escapes.
 ///
+/// Before its closing message, whichever it is, the pass has `files` put everything it did on
+/// the disk (FileOperations::makeDurable); a flush that fails is the pass's failure.
+///
 /// `progress`, when given, is told the number of files to handle once the plan is made and each
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
 /// the pass as a failure would, then refreshes the file list and shows the message that the

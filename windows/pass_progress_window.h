@@ -13,9 +13,10 @@ class QPushButton;
 namespace windows {
 
 /// The window a long pass shows over the main window: how many of the files are done, the name
-/// of the one being handled, how much of a large copy is made, and キャンセル. Modal for the
-/// whole program, as the message boxes are. It reads `progress` (which must outlive it) a few
-/// times a second on the user-interface thread; it never closes itself.
+/// of the one being handled, how much of a large copy is made, and キャンセル; while the pass
+/// waits for the disk to take what it did, 「ディスクに書き込んでいます…」 in place of the
+/// name. Modal for the whole program, as the message boxes are. It reads `progress` (which must
+/// outlive it) a few times a second on the user-interface thread; it never closes itself.
 ///
 /// Cancel, Esc and the window's close box all ask the pass to stop and leave the window up,
 /// saying so, until the pass has stopped and its owner closes it. Its controls have the
