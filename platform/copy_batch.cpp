@@ -49,9 +49,10 @@ void CopyBatch::fitDescriptorLimit() {
     // A copy being made holds its source and itself; a few more are kept for the rest of the
     // program (a listing, a font) and for the folder's flush.
     constexpr long long kSpare = 8;
-    const long long free = limit.rlim_cur == RLIM_INFINITY
-                               ? static_cast<long long>(kMostCopies)
-                               : static_cast<long long>(limit.rlim_cur) - openDescriptors() - kSpare;
+    const long long free =
+        limit.rlim_cur == RLIM_INFINITY
+            ? static_cast<long long>(kMostCopies)
+            : static_cast<long long>(limit.rlim_cur) - openDescriptors() - kSpare;
     m_mostCopies = static_cast<std::size_t>(
         std::clamp<long long>(free / 2, 1, static_cast<long long>(kMostCopies)));
 }
@@ -70,7 +71,7 @@ bool CopyBatch::full() const noexcept {
            (!m_copies.empty() && nowMs() - m_startedMs >= kLongestMs);
 }
 
-void CopyBatch::publish(FolderCapabilities& capabilities) {
+void CopyBatch::publish(FolderCapabilities& capabilities, CopyObserver* observer) {
     std::vector<std::unique_ptr<PendingFile>> copies = std::move(m_copies);
     m_copies.clear();
     m_bytes = 0;
@@ -86,6 +87,9 @@ void CopyBatch::publish(FolderCapabilities& capabilities) {
         if (copy->publish(capabilities) != PendingFile::Outcome::kPublished) {
             throw engine::PlatformError(engine::kPathFileAccessError,
                                         "copy: the file system stopped taking names");
+        }
+        if (observer != nullptr) {
+            observer->copyNamed(copy->name());
         }
         copy.reset();
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
 #include "platform/pending_file.h"
 
@@ -43,7 +44,8 @@ public:
     /// Flushes the data of every copy, then gives them their names in the order they were added.
     /// The first that cannot be named stops it: it and the copies after it are discarded, and its
     /// failure is thrown (a flush that fails discards them all). Leaves the batch empty.
-    void publish(FolderCapabilities& capabilities);
+    /// `observer`, if not null, hears of each name given.
+    void publish(FolderCapabilities& capabilities, CopyObserver* observer);
 
     /// Discards every copy held, leaving nothing of them in the folder.
     void discard() noexcept;

@@ -17,6 +17,10 @@ public:
     /// copy has not been given its name.
     virtual void dataCopied(const std::string& /*sourceName*/) {}
 
+    /// The copy now under `targetName` has been given that name, its data already on the disk
+    /// (the name itself may wait for the folder's flush).
+    virtual void copyNamed(const std::string& /*targetName*/) {}
+
     /// The copy of `sourceName` has its name and is on the disk; the old file, which is to be
     /// deleted, has not yet been looked at again.
     virtual void copyMade(const std::string& /*sourceName*/) {}

@@ -153,7 +153,7 @@ void PosixFileOperations::publishBatch() {
         m_progress->setFlushing(true);
     }
     try {
-        m_batch.publish(m_capabilities);
+        m_batch.publish(m_capabilities, m_observer);
     } catch (...) {
         if (saySo) {
             m_progress->setFlushing(false);
@@ -341,6 +341,9 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
             return;
         }
         if (pending->publish(capabilities) == PendingFile::Outcome::kPublished) {
+            if (m_observer != nullptr) {
+                m_observer->copyNamed(names.target);
+            }
             break;
         }
     }

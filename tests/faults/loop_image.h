@@ -5,9 +5,9 @@
 
 namespace faults {
 
-/// Makes a file system of `type` ("ext4", "xfs") in a new sparse image file of `megabytes`
-/// at `image` and mounts it at the folder `mountPoint` through a loop device. Meant for a child
-/// in its own mount namespace, where the mount goes with the child. False when this machine
+/// Makes a file system of `type` ("ext4", "xfs" without reflink) in a new sparse image file of
+/// `megabytes` at `image` and mounts it at the folder `mountPoint` through a loop device. Meant for
+/// a child in its own mount namespace, where the mount goes with the child. False when this machine
 /// cannot: no such mkfs, no loop device, no right to mount.
 bool mountLoopImage(const std::string& type, const std::string& image, int megabytes,
                     const std::string& mountPoint);
