@@ -46,6 +46,11 @@ public:
     /// Called with the change's number before each change is made, as another program would
     /// act between two of the pass's calls.
     std::function<void(int)> beforeChange;
+    /// How many of changes() had been asked for when makeDurable was last called; -1 before it
+    /// was called.
+    int changesMadeDurable() const { return m_changesMadeDurable; }
+    /// Makes makeDurable fail with `errorNumber` (having made nothing durable).
+    void failMakingDurable(int errorNumber) { m_durableError = errorNumber; }
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
 
@@ -53,6 +58,7 @@ public:
     void deleteFile(const std::string& folder, const std::string& name) override;
     void copyThenDelete(const std::string& folder, engine::NamePair names) override;
     bool nameExists(const std::string& folder, const std::string& name) override;
+    void makeDurable() override;
 
 private:
     enum class Kind { kFile, kFolder, kLink };
@@ -75,6 +81,8 @@ private:
     int m_lookUps = 0;
     std::optional<int> m_failingChange;
     int m_failingError = engine::kDeviceUnavailable;
+    int m_changesMadeDurable = -1;
+    std::optional<int> m_durableError;
 };
 
 }  // namespace testing_support
