@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 
@@ -16,13 +15,6 @@ namespace {
 
 constexpr std::size_t kMostCopies = 256;
 constexpr off_t kMostBytes = off_t{64} << 20;
-constexpr long long kLongestMs = 500;
-
-long long nowMs() noexcept {
-    struct timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The descriptors open in this process now, or a generous guess where /proc is not there.
 long long openDescriptors() noexcept {
@@ -58,17 +50,13 @@ void CopyBatch::fitDescriptorLimit() {
 }
 
 void CopyBatch::add(std::unique_ptr<PendingFile> copy, off_t bytes) {
-    if (m_copies.empty()) {
-        m_startedMs = nowMs();
-    }
     m_copies.reserve(m_mostCopies);
     m_copies.push_back(std::move(copy));
     m_bytes += bytes;
 }
 
 bool CopyBatch::full() const noexcept {
-    return m_copies.size() >= m_mostCopies || m_bytes >= kMostBytes ||
-           (!m_copies.empty() && nowMs() - m_startedMs >= kLongestMs);
+    return m_copies.size() >= m_mostCopies || m_bytes >= kMostBytes;
 }
 
 void CopyBatch::publish(FolderCapabilities& capabilities, CopyObserver* observer) {

@@ -18,10 +18,8 @@ namespace platform {
 /// copy a power cut could still empty. An unnamed copy leaves nothing behind when the power goes.
 ///
 /// A batch is full after a few hundred copies (each holds a descriptor; fewer where the process
-/// may open only a few), after 64 MiB of data
-/// (about what a disk writes in the time a progress window shows), or half a second after its
-/// first copy, so that the copies of a long pass appear as it goes and its end has little left
-/// to flush.
+/// may open only a few) or 64 MiB of data, so that the copies of a long pass appear as it goes
+/// and its end has little left to flush.
 class CopyBatch {
 public:
     CopyBatch() = default;
@@ -53,7 +51,6 @@ public:
 private:
     std::vector<std::unique_ptr<PendingFile>> m_copies;
     off_t m_bytes = 0;
-    long long m_startedMs = 0;
     std::size_t m_mostCopies = 1;
 };
 

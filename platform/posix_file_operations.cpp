@@ -126,7 +126,13 @@ void PosixFileOperations::makeDurable() {
 }
 
 void PosixFileOperations::passEnded() noexcept {
-    m_batch.discard();
+    // Copies still waiting (the pass did not come to makeDurable) are named if they can be, their
+    // data flushed first like any others'; a copy that cannot be is left out, its source whole.
+    try {
+        publishBatch();
+    } catch (...) {
+        m_batch.discard();
+    }
     m_passChanged = false;
     m_passFolderFd.reset();
     m_passFolder.clear();

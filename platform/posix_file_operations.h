@@ -55,7 +55,8 @@ public:
     /// Names the copies still waiting for their flush, then flushes the folder if the pass
     /// changed anything in it.
     void makeDurable() override;
-    /// Discards copies still waiting (makeDurable() was not reached) and closes the folder.
+    /// Names copies still waiting (makeDurable() was not reached), as far as it can, and closes
+    /// the folder.
     void passEnded() noexcept override;
 
 private:
