@@ -110,6 +110,17 @@ int fsync(const char*, int dataOnly, fuse_file_info* file) {
     return result(dataOnly != 0 ? ::fdatasync(fd) : ::fsync(fd));
 }
 
+int fsyncdir(const char* path, int dataOnly, fuse_file_info*) {
+    self().passFolderFlushGate();
+    const int fd = ::open(real(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -errno;
+    }
+    const int done = result(dataOnly != 0 ? ::fdatasync(fd) : ::fsync(fd));
+    ::close(fd);
+    return done;
+}
+
 int rename(const char* from, const char* to, unsigned int flags) {
     self().passGate(false);
     return result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
@@ -180,6 +191,7 @@ fuse_operations operations() {
     ops.write = write;
     ops.release = release;
     ops.fsync = fsync;
+    ops.fsyncdir = fsyncdir;
     ops.rename = rename;
     ops.link = link;
     ops.unlink = unlink;
@@ -253,9 +265,15 @@ void PausingFileSystem::holdAfter(long long bytes) {
     m_holdAt = bytes;
 }
 
+void PausingFileSystem::holdFolderFlushes() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_holdFolderFlushes = true;
+}
+
 void PausingFileSystem::release() {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_held = false;
+    m_holdFolderFlushes = false;
     m_holdAt = -1;
     m_changed.notify_all();
 }
@@ -280,6 +298,16 @@ void PausingFileSystem::passGate(bool isRead) {
     }
     ++m_waiting;
     m_changed.wait(lock, [&] { return !held(); });
+    --m_waiting;
+}
+
+void PausingFileSystem::passFolderFlushGate() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (!m_holdFolderFlushes) {
+        return;
+    }
+    ++m_waiting;
+    m_changed.wait(lock, [&] { return !m_holdFolderFlushes; });
     --m_waiting;
 }
 
