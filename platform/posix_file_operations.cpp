@@ -322,8 +322,10 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
                                       const engine::NamePair& names, Durability durability) {
     FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
     // Until one copy has been named here, the way of naming may still change, which means making
-    // the copy again: that one is named on its own.
-    const bool waits = durability == Durability::kBatched && m_namingWorks;
+    // the copy again: that one is named on its own. A copy written straight into its name has
+    // nothing to wait for, and is flushed at once so that only the copy being made can be short.
+    const bool intoItsName = !capabilities.noReplaceRename && !capabilities.hardLinks;
+    const bool waits = durability == Durability::kBatched && m_namingWorks && !intoItsName;
     for (;;) {
         auto pending = std::make_unique<PendingFile>(dirFd, names.target, capabilities);
         capabilities.copyMethod =
