@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loop_image.h"
 
+#include <fcntl.h>
+#include <linux/types.h>
+#include <sys/ioctl.h>
+
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "system_program.h"
 
 namespace faults {
@@ -24,6 +29,13 @@ bool mountLoopImage(const std::string& type, const std::string& image, int megab
 
 bool remountLoopImage(const std::string& image, const std::string& mountPoint) {
     return runSystemProgram({"mount", "-o", "loop", image, mountPoint});
+}
+
+bool cutPower(const std::string& mountPoint) {
+    constexpr unsigned long kShutdown = _IOR('X', 125, __u32);
+    __u32 noLogFlush = 2;
+    const platform::UniqueFd root(::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return root.valid() && ::ioctl(root.get(), kShutdown, &noLogFlush) == 0;
 }
 
 }  // namespace faults

@@ -15,4 +15,9 @@ bool mountLoopImage(const std::string& type, const std::string& image, int megab
 /// Mounts the image made by mountLoopImage at `mountPoint` again. False when it cannot.
 bool remountLoopImage(const std::string& image, const std::string& mountPoint);
 
+/// Shuts the file system mounted at `mountPoint` down as a power cut would: at once, its log not
+/// written (the ioctl behind `xfs_io -x -c shutdown`, which ext4 answers too), so that nothing
+/// more reaches the disk. False when it would not.
+bool cutPower(const std::string& mountPoint);
+
 }  // namespace faults

@@ -6,11 +6,9 @@
 // is named, and after the closing message. After every cut each original is whole, under its old
 // name (always, when the old files are kept), its new one or, in a cycle, its temporary name,
 // and no name holds a short or empty copy; after a cut that follows the closing message every
-// file is under its new name. A pass on the file system while it is down shows the device
-// message.
+// file is under its new name; so too through the real window, cut the moment its message box
+// shows. A pass on the file system while it is down shows the device message.
 #include <fcntl.h>
-#include <linux/types.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@
 #include "numbered.h"
 #include "pass_fixture.h"
 #include "pass_run.h"
+#include "pass_runner_process.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
 #include "temp_folder.h"
@@ -42,10 +41,6 @@ using testing_support::kCannotSetUp;
 using testing_support::ListInputs;
 using testing_support::patternBytes;
 using testing_support::TempFolder;
-
-// The shutdown ioctl of XFS, which ext4 answers too; the flag leaves the log unwritten.
-constexpr unsigned long kShutdown = _IOR('X', 125, __u32);
-constexpr __u32 kNoLogFlush = 2;
 
 constexpr int kFiles = 6;
 
@@ -84,10 +79,7 @@ public:
             return true;
         }
         m_cut = true;
-        const platform::UniqueFd root(
-            ::open(m_mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        __u32 flags = kNoLogFlush;
-        return root.valid() && ::ioctl(root.get(), kShutdown, &flags) == 0;
+        return faults::cutPower(m_mountPoint);
     }
 
     void copyFile(const std::string& folder, engine::NamePair names) override {
@@ -278,6 +270,65 @@ int cutEveryPoint(const FileSystem& fs, const std::string& image, const TempFold
     return checks.failures();
 }
 
+#ifdef BUTTON_RUNNER
+// Through the real window: the power is cut the moment the pass's message box shows, which must
+// find every file under its new name, whole.
+int cutAsTheBoxShows(const FileSystem& fs, const std::string& image, const TempFolder& root) {
+    if (!faults::mountLoopImage(fs.type, image, fs.megabytes, root.path())) {
+        return kCannotSetUp;
+    }
+    struct WindowKind {
+        const char* what;
+        bool keep;
+        bool renumbering;  ///< n1.dat … n12.dat, listed n1, n10, n11, n12, n2 …: chains and cycles
+    };
+    ChildChecks checks;
+    for (const WindowKind& kind :
+         {WindowKind{"keep ticked", true, false}, WindowKind{"keep not ticked", false, false},
+          WindowKind{"renumbering with cycles", false, true}}) {
+        const std::string name = std::string(fs.type) + ", the window, " + kind.what;
+        checks.setCase(name.c_str());
+        const std::string work = std::string("window-") + (kind.keep ? "keep" : "move") +
+                                 (kind.renumbering ? "-cycles" : "");
+        root.makeFolder(work);
+        Contents before;
+        for (int i = 1; i <= 12; ++i) {
+            const std::string file = kind.renumbering ? "n" + std::to_string(i) + ".dat"
+                                                      : testing_support::numbered("f", 100 + i);
+            before[file] = patternBytes(4096 * static_cast<size_t>(1 + i % 3) + 5 * i);
+            root.write(work + "/" + file, before[file]);
+        }
+        {
+            const platform::UniqueFd fd(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY));
+            checks.expect(fd.valid() && ::syncfs(fd.get()) == 0, "the files on the disk");
+        }
+        // The window lists them in this order and numbers them n1.dat onwards.
+        Contents expected = kind.keep ? before : Contents{};
+        int number = 1;
+        for (const auto& [file, bytes] : before) {
+            expected["n" + std::to_string(number++) + ".dat"] = bytes;
+        }
+        faults::PassRunnerProcess runner(
+            {BUTTON_RUNNER, root.pathOf(work), kind.keep ? "keep" : "move"});
+        std::string line;
+        do {
+            line = runner.readLine();
+        } while (!line.empty() && line != "ended");
+        checks.expect(line == "ended", "the pass's message box");
+        checks.expect(faults::cutPower(root.path()), "the file system to shut down");
+        runner.kill();
+        checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
+        if (!faults::remountLoopImage(image, root.path())) {
+            throw std::runtime_error("the image would not mount again");
+        }
+        checks.expect(root.contents(work) == expected,
+                      "every file under its new name after a cut as the message showed");
+    }
+    ::umount(root.path().c_str());
+    return checks.failures();
+}
+#endif
+
 void PrintTo(const FileSystem& fs, std::ostream* out) {
     *out << fs.type;
 }
@@ -294,6 +345,20 @@ TEST_P(PowerCut, AtEveryPointOfAPassEveryFileIsWholeAndAfterItsEndEveryNameIsThe
         "needs root, a private mount namespace, loop devices and mkfs, and a file system that can "
         "be shut down");
 }
+
+#ifdef BUTTON_RUNNER
+TEST_P(PowerCut, AsTheWindowsMessageShowsEveryFileIsUnderItsNewName) {
+    const TempFolder images;
+    const TempFolder root;
+    const FileSystem fs = GetParam();
+    testing_support::expectChildPassed(
+        testing_support::inPrivateMountNamespace([&] {
+            return cutAsTheBoxShows(fs, images.pathOf(std::string(fs.type) + ".img"), root);
+        }),
+        "needs root, a private mount namespace, loop devices and mkfs, and a file system that can "
+        "be shut down");
+}
+#endif
 
 // XFS without reflink, so that its copies are written as data and not cloned.
 INSTANTIATE_TEST_SUITE_P(FileSystems, PowerCut,
