@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -110,6 +111,18 @@ int fsync(const char*, int dataOnly, fuse_file_info* file) {
     return result(dataOnly != 0 ? ::fdatasync(fd) : ::fsync(fd));
 }
 
+// Counted, so that the file system is not taken down while the kernel still has a folder's
+// release to send (libfuse would lose what it keeps for the open folder).
+int opendir(const char*, fuse_file_info*) {
+    self().countOpenFolder(1);
+    return 0;
+}
+
+int releasedir(const char*, fuse_file_info*) {
+    self().countOpenFolder(-1);
+    return 0;
+}
+
 int fsyncdir(const char* path, int dataOnly, fuse_file_info*) {
     self().passFolderFlushGate();
     const int fd = ::open(real(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,6 +205,8 @@ fuse_operations operations() {
     ops.release = release;
     ops.fsync = fsync;
     ops.fsyncdir = fsyncdir;
+    ops.opendir = opendir;
+    ops.releasedir = releasedir;
     ops.rename = rename;
     ops.link = link;
     ops.unlink = unlink;
@@ -247,6 +262,12 @@ PausingFileSystem::PausingFileSystem()
 
 PausingFileSystem::~PausingFileSystem() {
     release();
+    {
+        // A folder closed a moment ago has its release on the way; it is not waited for longer
+        // than any release takes, so that a stuck kernel does not hang the test.
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_openFolders == 0; });
+    }
     fuse_exit(m_fuse);
     fuse_unmount(m_fuse);
     m_loop.join();
@@ -309,6 +330,12 @@ void PausingFileSystem::passFolderFlushGate() {
     ++m_waiting;
     m_changed.wait(lock, [&] { return !m_holdFolderFlushes; });
     --m_waiting;
+}
+
+void PausingFileSystem::countOpenFolder(int change) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_openFolders += change;
+    m_changed.notify_all();
 }
 
 void PausingFileSystem::countRead(long long bytes) {

@@ -55,6 +55,7 @@ public:
     // Called by the file system's threads.
     void passGate(bool isRead);
     void passFolderFlushGate();
+    void countOpenFolder(int change);
     void countRead(long long bytes);
     std::string backingPath(const char* path) const { return m_backing + path; }
 
@@ -69,6 +70,7 @@ private:
     std::condition_variable m_changed;
     bool m_held = false;
     bool m_holdFolderFlushes = false;
+    int m_openFolders = 0;
     long long m_holdAt = -1;
     int m_waiting = 0;
     long long m_bytesRead = 0;
