@@ -89,6 +89,23 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
 // A flush of this much data takes long enough for the progress window to say so.
 constexpr off_t kLongFlush = off_t{16} << 20;
 
+// A copy this large sends its data on to the disk piece by piece as it is made (write-behind),
+// so that the flush before it is named has little left to wait for.
+std::function<void(off_t, off_t)> withWriteBehind(int fd, off_t size,
+                                                  std::function<void(off_t, off_t)> report) {
+    if (size < kLongFlush) {
+        return report;
+    }
+    return [fd, report = std::move(report), sent = off_t{0}](off_t done, off_t total) mutable {
+        // Only starts the writing; a failure shows in the flush that follows.
+        ::sync_file_range(fd, sent, done - sent, SYNC_FILE_RANGE_WRITE);
+        sent = done;
+        if (report) {
+            report(done, total);
+        }
+    };
+}
+
 }  // namespace
 
 PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
@@ -329,7 +346,8 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
     for (;;) {
         auto pending = std::make_unique<PendingFile>(dirFd, names.target, capabilities);
         capabilities.copyMethod =
-            copyData(source, pending->fd(), capabilities.copyMethod, copyProgress());
+            copyData(source, pending->fd(), capabilities.copyMethod,
+                     withWriteBehind(pending->fd(), source.status.st_size, copyProgress()));
         copyFileAttributes(source, pending->fd());
         if (!waits) {
             const int fd = pending->fd();
