@@ -147,17 +147,19 @@ std::vector<Side> keptSides(int count) {
                           expectCopies(source, source, count, numberedName, "n");
                           return seconds;
                       }};
-    const Side cp{"cp -p --reflink=auto src/* dst/", [count](const ScratchFolder& folder) {
-                      const std::string source = folder.makeSubfolder("src");
-                      makeFiles(source, count, kSmallFile, "f", firstNumber(count));
-                      const std::string target = folder.makeSubfolder("dst");
-                      const double seconds =
-                          bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/");
-                      expectCount(target, "f", count);
-                      expectCopies(source, target, count, oldName, "f");
-                      return seconds;
-                  }};
-    return {button, cp};
+    auto cp = [count](const char* shell) -> Side {
+        return {shell, [count, shell](const ScratchFolder& folder) {
+                    const std::string source = folder.makeSubfolder("src");
+                    makeFiles(source, count, kSmallFile, "f", firstNumber(count));
+                    const std::string target = folder.makeSubfolder("dst");
+                    const double seconds = bench::timeShell(folder.path(), shell);
+                    expectCount(target, "f", count);
+                    expectCopies(source, target, count, oldName, "f");
+                    return seconds;
+                }};
+    };
+    return {button, cp("cp -p --reflink=auto src/* dst/ && sync -f dst"),
+            cp("cp -p --reflink=auto src/* dst/")};
 }
 
 Side renameSide(const std::string& name, int count, const char* shell) {
@@ -202,6 +204,8 @@ std::vector<Side> movedSides(int count, bool withEveryPeer) {
                          expectCount(source, "f", 0);
                          return seconds;
                      }});
+    sides.push_back(renameSide("mmv -r -p 'f*.dat' 'n#1.dat' && sync -f .", count,
+                               "mmv -r -p 'f*.dat' 'n#1.dat' && sync -f ."));
     sides.push_back(
         renameSide("mmv -r -p 'f*.dat' 'n#1.dat'", count, "mmv -r -p 'f*.dat' 'n#1.dat'"));
     if (!withEveryPeer) {
@@ -228,13 +232,13 @@ std::vector<Side> movedSides(int count, bool withEveryPeer) {
 void kept(const Settings& settings, int count) {
     const std::vector<Side> sides = keptSides(count);
     printRatios((std::to_string(count) + " x 4 KiB, keep ticked").c_str(), sides,
-                medians(settings, sides), {1.0});
+                medians(settings, sides), {1.0, 0});
 }
 
 void moved(const Settings& settings, int count, bool withEveryPeer) {
     const std::vector<Side> sides = movedSides(count, withEveryPeer);
     printRatios((std::to_string(count) + " x 4 KiB, keep not ticked").c_str(), sides,
-                medians(settings, sides), {1.0, 1.15, 0, 0});
+                medians(settings, sides), {1.0, 1.0, 1.15, 0, 0});
 }
 
 // 10,000 names each taking the number of the one after it, n10000.dat to n10001.dat and so
@@ -253,14 +257,15 @@ void renumber(const Settings& settings) {
                           }
                           return seconds;
                       }};
-    const Side mmv{"mmv -r -p 'n*.dat' 'm#1.dat' (free names)", [](const ScratchFolder& folder) {
-                       const std::string source = folder.makeSubfolder("src");
-                       makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
-                       const double seconds =
-                           bench::timeShell(source, "mmv -r -p 'n*.dat' 'm#1.dat'");
-                       expectCount(source, "m", count);
-                       return seconds;
-                   }};
+    auto mmv = [](const char* shell) -> Side {
+        return {std::string(shell) + " (free names)", [shell](const ScratchFolder& folder) {
+                    const std::string source = folder.makeSubfolder("src");
+                    makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
+                    const double seconds = bench::timeShell(source, shell);
+                    expectCount(source, "m", count);
+                    return seconds;
+                }};
+    };
     const Side loop{"renameat2 loop, highest first (the floor)", [](const ScratchFolder& folder) {
                         const std::string source = folder.makeSubfolder("src");
                         makeFiles(source, count, kSmallFile, "n", kFirstNumber - 1);
@@ -269,9 +274,10 @@ void renumber(const Settings& settings) {
                         expectCount(source, "n", count);
                         return seconds;
                     }};
-    const std::vector<Side> sides{button, mmv, loop};
+    const std::vector<Side> sides{button, mmv("mmv -r -p 'n*.dat' 'm#1.dat' && sync -f ."),
+                                  mmv("mmv -r -p 'n*.dat' 'm#1.dat'"), loop};
     printRatios("10000 renumbered in place, one up, keep not ticked", sides,
-                medians(settings, sides), {1.0, 1.15});
+                medians(settings, sides), {1.0, 1.0, 1.15});
 }
 
 void large(const Settings& settings) {
@@ -295,14 +301,17 @@ void large(const Settings& settings) {
                           removeCopy();
                           return seconds;
                       }};
-    const Side cp{"cp --reflink=auto", [&](const ScratchFolder&) {
-                      const double seconds =
-                          bench::timeShell(source, "cp --reflink=auto f10001.dat n10001.dat");
-                      removeCopy();
-                      return seconds;
-                  }};
-    const std::vector<Side> sides{button, cp};
-    printRatios("1 GiB, keep ticked", sides, medians(settings, sides), {1.02});
+    auto cp = [&](const char* shell) -> Side {
+        return {shell, [&, shell](const ScratchFolder&) {
+                    const double seconds = bench::timeShell(source, shell);
+                    removeCopy();
+                    return seconds;
+                }};
+    };
+    const std::vector<Side> sides{button,
+                                  cp("cp --reflink=auto f10001.dat n10001.dat && sync -f ."),
+                                  cp("cp --reflink=auto f10001.dat n10001.dat")};
+    printRatios("1 GiB, keep ticked", sides, medians(settings, sides), {1.0, 0});
 }
 
 }  // namespace

@@ -82,16 +82,21 @@ void manySmallFilesKept(const Settings& settings) {
         expectCopies(source, source, kManyFiles, bench::targetName);
         return seconds;
     };
-    const Side cp = [](const ScratchFolder& folder) {
-        freshSources(folder, kManyFiles, kSmallFile);
-        const std::string target = folder.makeSubfolder("dst");
-        const double seconds = bench::timeShell(folder.path(), "cp -p --reflink=auto src/* dst/");
-        expectCount(target, "f", kManyFiles);
-        expectCopies(folder.path() + "/src", target, kManyFiles, bench::sourceName);
-        return seconds;
+    auto cp = [](const char* command) -> Side {
+        return [command](const ScratchFolder& folder) {
+            freshSources(folder, kManyFiles, kSmallFile);
+            const std::string target = folder.makeSubfolder("dst");
+            const double seconds = bench::timeShell(folder.path(), command);
+            expectCount(target, "f", kManyFiles);
+            expectCopies(folder.path() + "/src", target, kManyFiles, bench::sourceName);
+            return seconds;
+        };
     };
-    const std::vector<double> m = medians(settings, {pass, cp});
-    printRow("pass, keep ticked", m[0], "cp -p --reflink=auto src/* dst/", m[1], "<=", 1.2);
+    const std::vector<double> m =
+        medians(settings, {pass, cp("cp -p --reflink=auto src/* dst/ && sync -f dst"),
+                           cp("cp -p --reflink=auto src/* dst/")});
+    printRow("pass, keep ticked", m[0], "cp -p --reflink=auto && sync -f", m[1], "<=", 1.0);
+    printRow("pass, keep ticked", m[0], "cp -p --reflink=auto (no flush)", m[2], nullptr, 0);
 }
 
 void manySmallFilesMoved(const Settings& settings) {
@@ -102,11 +107,13 @@ void manySmallFilesMoved(const Settings& settings) {
         expectCount(source, "f", 0);
         return seconds;
     };
-    const Side rename = [](const ScratchFolder& folder) {
-        const std::string source = freshSources(folder, kManyFiles, kSmallFile);
-        const double seconds = bench::timeShell(source, "rename 's/^f0*/n/' f*.dat");
-        expectCount(source, "n", kManyFiles);
-        return seconds;
+    auto renamer = [](const char* command) -> Side {
+        return [command](const ScratchFolder& folder) {
+            const std::string source = freshSources(folder, kManyFiles, kSmallFile);
+            const double seconds = bench::timeShell(source, command);
+            expectCount(source, "n", kManyFiles);
+            return seconds;
+        };
     };
     // The floor: nothing but the system calls that the renames themselves are.
     const Side renameLoop = [](const ScratchFolder& folder) {
@@ -130,9 +137,14 @@ void manySmallFilesMoved(const Settings& settings) {
         expectCount(source, "n", kManyFiles);
         return seconds;
     };
-    const std::vector<double> m = medians(settings, {pass, rename, renameLoop});
-    printRow("pass, keep not ticked", m[0], "rename 's/^f0*/n/' f*.dat", m[1], "<=", 1.0);
-    printRow("pass, keep not ticked", m[0], "renameat2 loop (the floor)", m[2], nullptr, 0);
+    const std::vector<double> m =
+        medians(settings, {pass, renamer("mmv 'f*.dat' 'n#1.dat' && sync -f ."),
+                           renamer("mmv 'f*.dat' 'n#1.dat'"), renamer("rename 's/^f0*/n/' f*.dat"),
+                           renameLoop});
+    printRow("pass, keep not ticked", m[0], "mmv && sync -f", m[1], "<=", 1.0);
+    printRow("pass, keep not ticked", m[0], "mmv (no flush)", m[2], nullptr, 0);
+    printRow("pass, keep not ticked", m[0], "rename 's/^f0*/n/' (no flush)", m[3], nullptr, 0);
+    printRow("pass, keep not ticked", m[0], "renameat2 loop (the floor)", m[4], nullptr, 0);
 }
 
 // "n0000.dat" … "n9999.dat": four digits each, so that the file list's order is the numbers'.
@@ -183,12 +195,16 @@ void renumberInPlace(const Settings& settings) {
     };
     // rename takes the names in the order it is given them and will not rename onto a name that
     // exists, so it is given them from the top down (`ls -r`, whose sorting is timed with it).
-    const Side rename = [&](const ScratchFolder& folder) {
-        const std::string source = numberedSources(folder);
-        const double seconds =
-            bench::timeShell(source, "ls -r | rename 's/^n(\\d+)/sprintf(\"n%04d\", $1 + 1)/e'");
-        expectRenumbered(source);
-        return seconds;
+    // mmv cannot count, so the durable peer is rename followed by the same flush.
+    auto rename = [&](const char* flush) -> Side {
+        return [&, flush](const ScratchFolder& folder) {
+            const std::string source = numberedSources(folder);
+            const double seconds = bench::timeShell(
+                source,
+                std::string("ls -r | rename 's/^n(\\d+)/sprintf(\"n%04d\", $1 + 1)/e'") + flush);
+            expectRenumbered(source);
+            return seconds;
+        };
     };
     // The floor: the renames alone, in an order worked out before the clock starts.
     const Side renameLoop = [&](const ScratchFolder& folder) {
@@ -210,9 +226,11 @@ void renumberInPlace(const Settings& settings) {
         expectRenumbered(source);
         return seconds;
     };
-    const std::vector<double> m = medians(settings, {pass, rename, renameLoop});
-    printRow("renumber, each name one up", m[0], "ls -r | rename (its order)", m[1], "<=", 1.0);
-    printRow("renumber, each name one up", m[0], "renameat2 loop (the floor)", m[2], nullptr, 0);
+    const std::vector<double> m =
+        medians(settings, {pass, rename(" && sync -f ."), rename(""), renameLoop});
+    printRow("renumber, each name one up", m[0], "ls -r | rename && sync -f", m[1], "<=", 1.0);
+    printRow("renumber, each name one up", m[0], "ls -r | rename (no flush)", m[2], nullptr, 0);
+    printRow("renumber, each name one up", m[0], "renameat2 loop (the floor)", m[3], nullptr, 0);
 }
 
 void oneLargeFile(const Settings& settings) {
@@ -235,15 +253,20 @@ void oneLargeFile(const Settings& settings) {
         removeCopy();
         return seconds;
     };
-    const Side cp = [&](const ScratchFolder&) {
-        const double seconds = bench::timeShell(source, "cp --reflink=auto f00001.dat n1.dat");
-        removeCopy();
-        return seconds;
+    auto cp = [&](const char* command) -> Side {
+        return [&, command](const ScratchFolder&) {
+            const double seconds = bench::timeShell(source, command);
+            removeCopy();
+            return seconds;
+        };
     };
     // Keep not ticked is one rename, which costs the same whatever the size; against `mv` it
     // would compare only the start of a process.
-    const std::vector<double> m = medians(settings, {passKept, cp});
-    printRow("pass, 1 GiB, keep ticked", m[0], "cp --reflink=auto", m[1], "<=", 1.05);
+    const std::vector<double> m =
+        medians(settings, {passKept, cp("cp --reflink=auto f00001.dat n1.dat && sync -f ."),
+                           cp("cp --reflink=auto f00001.dat n1.dat")});
+    printRow("pass, 1 GiB, keep ticked", m[0], "cp --reflink=auto && sync -f", m[1], "<=", 1.0);
+    printRow("pass, 1 GiB, keep ticked", m[0], "cp --reflink=auto (no flush)", m[2], nullptr, 0);
 }
 
 // Old files with a second hard link elsewhere take the literal copy, flush, delete.

@@ -34,9 +34,10 @@ public:
     /// "..", holds '/' or NUL, or is too long for the file system fails with kBadFileName. A
     /// missing source fails with kFileNotFound; a source that is a folder or anything else but a
     /// regular file or a link fails with kPathFileAccessError; a folder that does not exist
-    /// fails with kPathNotFound. The target name appears only once its data is complete; a
-    /// failure leaves no temporary. A source that changes while it is copied (written, grown,
-    /// shrunk, replaced under its name) fails with kPathFileAccessError and leaves no copy.
+    /// fails with kPathNotFound. The target name appears only once its data is complete and on
+    /// the disk (in a pass, at the latest by makeDurable()); a failure leaves no temporary. A
+    /// source that changes while it is copied (written, grown, shrunk, replaced under its name)
+    /// fails with kPathFileAccessError and leaves no copy.
     virtual void copyFile(const std::string& folder, NamePair names) = 0;
 
     /// Removes `name` (a link is removed itself, never what it points to). Refuses a read-only
@@ -117,6 +118,15 @@ public:
     /// pass has ended, so that no drive stays busy after it. May fail as the calls in `folder`
     /// would.
     virtual void passStarting(const std::string& folder) { static_cast<void>(folder); }
+
+    /// Puts everything the pass has done in its folder since passStarting() on the disk: the
+    /// copies' data, the new names and the removed old ones, so that a power cut from now on
+    /// changes nothing. A copy may wait, unnamed, for this (or for later calls) to be given its
+    /// name: this names such copies in the order they were made, stopping at the first that
+    /// cannot be named (its failure is thrown once the rest is flushed). Costs nothing when the
+    /// pass changed nothing.
+    virtual void makeDurable() {}
+
     virtual void passEnded() noexcept {}
 };
 

@@ -2,7 +2,9 @@
 #include "engine/pass.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/messages.h"
 #include "engine/name_check.h"
@@ -61,6 +63,22 @@ std::string cancelledText(int renamed) {
            messages::kCancelledAfter;
 }
 
+// However the pass ends, what it did is on the disk before it says so: the user may pull the
+// card or lose power the moment a message shows. The flush's own failure is the pass's unless
+// an earlier one stopped it.
+void putOnDisk(FileOperations& files, PassProgress* progress, std::exception_ptr& stopped) {
+    if (progress != nullptr) {
+        progress->setFlushing(true);
+    }
+    try {
+        files.makeDurable();
+    } catch (...) {
+        if (!stopped) {
+            stopped = std::current_exception();
+        }
+    }
+}
+
 }  // namespace
 
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
@@ -76,16 +94,32 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
         }
         checkNameParts(request.parts);
         const PassInFolder inFolder(files, request.folder);
-        const RenamePlan plan = makePlan(request, files);
-        if (progress != nullptr) {
-            progress->setTotal(filesToHandle(plan));
-        }
-        {
+        std::exception_ptr stopped;
+        std::optional<FailureCause> overflow;
+        try {
+            const RenamePlan plan = makePlan(request, files);
+            if (progress != nullptr) {
+                progress->setTotal(filesToHandle(plan));
+            }
+            // The record is marked finished only once what the pass did is on the disk.
             const RecordedPass recorded(journal, plan, request.keepOldFiles, files);
-            carryOut(plan, files, progress, &done);
+            try {
+                carryOut(plan, files, progress, &done);
+            } catch (...) {
+                stopped = std::current_exception();
+            }
+            putOnDisk(files, progress, stopped);
+            if (plan.endsInOverflow) {
+                overflow = plan.overflow;
+            }
+        } catch (...) {
+            stopped = std::current_exception();
         }
-        if (plan.endsInOverflow) {
-            throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
+        if (stopped) {
+            std::rethrow_exception(stopped);
+        }
+        if (overflow) {
+            throw PlatformError(kOverflow, "running number past 32767", std::move(*overflow));
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);

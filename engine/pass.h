@@ -28,6 +28,9 @@ class PassJournal;
 /// pass left it. No completion message follows a failure. Whatever `readRequest` throws is such
 /// a failure too. Nothing escapes.
 ///
+/// Before its closing message, whichever it is, the pass has `files` put everything it did on
+/// the disk (FileOperations::makeDurable); a flush that fails is the pass's failure.
+///
 /// `progress`, when given, is told the number of files to handle once the plan is made and each
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
 /// the pass as a failure would, then refreshes the file list and says that the work was

@@ -35,6 +35,11 @@ public:
     long long bytesCopied() const noexcept { return m_bytesCopied.load(); }
     long long bytesToCopy() const noexcept { return m_bytesToCopy.load(); }
 
+    /// Whether the pass is waiting for the disk to take what it did (at its end, or a large
+    /// batch of copies on the way): nothing then moves, and Cancel cannot cut it short.
+    bool flushing() const noexcept { return m_flushing.load(); }
+    void setFlushing(bool flushing) noexcept { m_flushing.store(flushing); }
+
     /// Asks the pass to stop at its next file, or inside the copy it is making.
     void cancel() noexcept { m_cancelled.store(true); }
     bool cancelRequested() const noexcept { return m_cancelled.load(); }
@@ -65,6 +70,7 @@ private:
     std::atomic<long long> m_bytesToCopy{0};
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_cancelThrown{false};
+    std::atomic<bool> m_flushing{false};
     mutable std::mutex m_nameLock;
     std::string m_currentName;
     std::string m_currentNewName;

@@ -12,10 +12,14 @@ class CopyObserver {
 public:
     virtual ~CopyObserver() = default;
 
-    /// The data and attributes of `sourceName` are in the copy (flushed, when the copy is to be
-    /// followed by a delete); the source has not yet been checked again, and the copy has not
-    /// been given its name.
+    /// The data and attributes of `sourceName` are in the copy (flushed, unless the copy waits
+    /// to be flushed with others of a pass); the source has not yet been checked again, and the
+    /// copy has not been given its name.
     virtual void dataCopied(const std::string& /*sourceName*/) {}
+
+    /// The copy now under `targetName` has been given that name, its data already on the disk
+    /// (the name itself may wait for the folder's flush).
+    virtual void copyNamed(const std::string& /*targetName*/) {}
 
     /// The copy of `sourceName` has its name and is on the disk; the old file, which is to be
     /// deleted, has not yet been looked at again.

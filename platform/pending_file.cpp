@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/errno_error.h"
 #include "platform/hidden_name.h"
@@ -26,10 +27,10 @@ bool lacksUnnamedFiles(int e) {
 
 }  // namespace
 
-PendingFile::PendingFile(int dirFd, const std::string& name, FolderCapabilities& capabilities)
-    : m_dirFd(dirFd), m_name(name) {
+PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities)
+    : m_dirFd(dirFd), m_name(std::move(name)) {
     if (!capabilities.noReplaceRename && !capabilities.hardLinks) {
-        m_fd.reset(::openat(dirFd, name.c_str(),
+        m_fd.reset(::openat(dirFd, m_name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
         if (!m_fd.valid()) {
             throw errnoError(errno, "copy: creating the copy");
@@ -48,11 +49,11 @@ PendingFile::PendingFile(int dirFd, const std::string& name, FolderCapabilities&
         capabilities.unnamedTemporary = false;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = hiddenTemporaryName();
-        m_fd.reset(::openat(dirFd, name.c_str(),
+        std::string hidden = hiddenTemporaryName();
+        m_fd.reset(::openat(dirFd, hidden.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
         if (m_fd.valid()) {
-            m_hiddenName = std::move(name);
+            m_hiddenName = std::move(hidden);
             return;
         }
         if (errno != EEXIST) {

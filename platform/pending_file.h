@@ -14,7 +14,7 @@ namespace platform {
 /// created exclusively with mode 0600. On a file system that can give it a name neither by a
 /// no-replace rename nor by a hard link, it is the new name itself, created exclusively with
 /// mode 0600 (a crash while it is written leaves it there, partial, beside the whole original,
-/// never in place of another file).
+/// never in place of another file). Flushing its data before publish() is the caller's part.
 class PendingFile {
 public:
     /// What publish() came to.
@@ -29,13 +29,15 @@ public:
     /// outlive this object, as `capabilities` allow. Clears capabilities.unnamedTemporary when
     /// the file system has no unnamed files. Throws PlatformError (kFileAlreadyExists when the
     /// file is the new name itself and that is taken).
-    PendingFile(int dirFd, const std::string& name, FolderCapabilities& capabilities);
+    PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
     /// The file, open for writing until publish() is called.
     int fd() const noexcept { return m_fd.get(); }
+    /// The name it is to have.
+    const std::string& name() const noexcept { return m_name; }
 
     /// Gives the file its name, never replacing anything there (kFileAlreadyExists); a file with
     /// a hidden name is closed first. Returns kStartAgain, having changed nothing, when an
@@ -48,7 +50,7 @@ private:
     Outcome linkUnnamed(FolderCapabilities& capabilities);
 
     int m_dirFd;
-    const std::string& m_name;
+    std::string m_name;
     UniqueFd m_fd;
     std::string m_hiddenName;  ///< empty for an unnamed file, and once published
     bool m_isTheName = false;  ///< created under m_name itself, not yet complete

@@ -32,6 +32,9 @@ engine::FileIdentity identityOf(const struct stat& st) {
 std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::string& folder,
                                                                   const std::string& name) {
     checkFileName(name, "identify: name");
+    if (isPassFolder(folder)) {
+        publishBatch();  // a copy waiting for its name is the file the name will hold
+    }
     const FolderFd dirFd = openFolderFor(folder);
     struct stat st;
     if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -47,6 +50,7 @@ void PosixFileOperations::removeCopy(const std::string& folder, const std::strin
                                      const engine::FileIdentity& made) {
     checkFileName(name, "remove a copy: name");
     m_passNames.changed();
+    beforeChange(folder);
     const FolderFd dirFd = openFolderFor(folder);
     struct stat st;
     if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "engine/rename_plan.h"
 #include "platform/attribute_copy.h"
 #include "platform/data_copy.h"
+#include "platform/disk_flush.h"
 #include "platform/errno_error.h"
 #include "platform/file_name.h"
 #include "platform/fresh_status.h"
@@ -37,6 +40,14 @@ UniqueFd openFolder(const std::string& folder) {
         throw errnoError(errno, "open the folder");
     }
     return fd;
+}
+
+// Opened for reading where the folder may be read, so that the pass's end can flush it without
+// opening it again (a descriptor may be the last one the process is allowed).
+UniqueFd openPassFolder(const std::string& folder) {
+    checkPath(folder, "open the folder");
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() ? std::move(fd) : openFolder(folder);
 }
 
 // Only regular files and links are files to this program; a folder must never be moved by the
@@ -101,12 +112,32 @@ bool statusOf(int dirFd, const std::string& name, struct stat& st, const char* w
 // Until the folder is on the disk the new name might not survive a power cut, so a copy whose
 // folder cannot be flushed has not been made.
 void syncFolderWithNewName(int dirFd, const std::string& name) {
-    UniqueFd folder(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid() || ::fsync(folder.get()) != 0) {
-        const int error = errno;
+    try {
+        flushFolder(dirFd);
+    } catch (const engine::PlatformError&) {
         ::unlinkat(dirFd, name.c_str(), 0);
-        throw errnoError(error, "copy: flushing the folder");
+        throw;
     }
+}
+
+// A flush of this much data takes long enough for the progress window to say so.
+constexpr off_t kLongFlush = off_t{16} << 20;
+
+// A copy this large sends its data on to the disk piece by piece as it is made (write-behind),
+// so that the flush before it is named has little left to wait for.
+std::function<void(off_t, off_t)> withWriteBehind(int fd, off_t size,
+                                                  std::function<void(off_t, off_t)> report) {
+    if (size < kLongFlush) {
+        return report;
+    }
+    return [fd, report = std::move(report), sent = off_t{0}](off_t done, off_t total) mutable {
+        // Only starts the writing; a failure shows in the flush that follows.
+        ::sync_file_range(fd, sent, done - sent, SYNC_FILE_RANGE_WRITE);
+        sent = done;
+        if (report) {
+            report(done, total);
+        }
+    };
 }
 
 }  // namespace
@@ -115,21 +146,88 @@ PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
     : m_allowed(allowed), m_capabilities(allowed), m_user(::geteuid()) {}
 
 void PosixFileOperations::passStarting(const std::string& folder) {
-    m_passFolderFd = openFolder(folder);
+    m_passFolderFd = openPassFolder(folder);
     m_passFolder = folder;
     m_passLetterCase = engine::LetterCase::kUnknown;
     m_passNames.reset();
+    m_passChanged = false;
+    m_batch.fitDescriptorLimit();
+}
+
+void PosixFileOperations::makeDurable() {
+    if (!m_passFolderFd.valid()) {
+        return;
+    }
+    // The names the waiting copies got are flushed with the folder even when one of them failed.
+    std::exception_ptr failure;
+    try {
+        publishBatch();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_passChanged) {
+        try {
+            flushFolder(m_passFolderFd.get());
+            m_passChanged = false;
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void PosixFileOperations::passEnded() noexcept {
+    // Copies still waiting (the pass did not come to makeDurable) are named if they can be, their
+    // data flushed first like any others'; a copy that cannot be is left out, its source whole.
+    try {
+        publishBatch();
+    } catch (...) {
+        m_batch.discard();
+    }
+    m_passChanged = false;
     m_passFolderFd.reset();
     m_passFolder.clear();
     m_passLetterCase = engine::LetterCase::kUnknown;
     m_passNames.reset();
 }
 
+bool PosixFileOperations::isPassFolder(const std::string& folder) const noexcept {
+    return m_passFolderFd.valid() && folder == m_passFolder;
+}
+
+void PosixFileOperations::beforeChange(const std::string& folder) {
+    if (!isPassFolder(folder)) {
+        return;
+    }
+    m_passChanged = true;
+    publishBatch();
+}
+
+void PosixFileOperations::publishBatch() {
+    if (m_batch.empty()) {
+        return;
+    }
+    const bool saySo = m_progress != nullptr && m_batch.bytes() >= kLongFlush;
+    if (saySo) {
+        m_progress->setFlushing(true);
+    }
+    try {
+        m_batch.publish(m_capabilities, m_observer);
+    } catch (...) {
+        if (saySo) {
+            m_progress->setFlushing(false);
+        }
+        throw;
+    }
+    if (saySo) {
+        m_progress->setFlushing(false);
+    }
+}
+
 PosixFileOperations::FolderFd PosixFileOperations::openFolderFor(const std::string& folder) const {
-    if (m_passFolderFd.valid() && folder == m_passFolder) {
+    if (isPassFolder(folder)) {
         return {UniqueFd(), m_passFolderFd.get()};
     }
     UniqueFd opened = openFolder(folder);
@@ -149,6 +247,7 @@ FolderCapabilities& PosixFileOperations::capabilitiesFor(dev_t device) {
         m_haveDevice = true;
         m_device = device;
         m_capabilities = m_allowed;
+        m_namingWorks = false;
     }
     return m_capabilities;
 }
@@ -158,13 +257,17 @@ void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair n
     checkFileName(names.target, "copy: target name");
     const FolderFd dirFd = openFolderFor(folder);
     m_passNames.changed();
-    copyEntry(dirFd.get(), names, Durability::kLeftToTheSystem);
+    // Copies wait for each other; only other changes name the waiting ones first.
+    m_passChanged = m_passChanged || isPassFolder(folder);
+    copyEntry(dirFd.get(), names,
+              isPassFolder(folder) ? Durability::kBatched : Durability::kFlushed);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
     checkFileName(name, "delete: name");
     const FolderFd dirFd = openFolderFor(folder);
     m_passNames.changed();
+    beforeChange(folder);
     deleteEntry(dirFd.get(), name);
 }
 
@@ -174,6 +277,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, engine::Name
     checkFileName(names.target, "move: target name");
     const FolderFd dirFd = openFolderFor(folder);
     m_passNames.changed();
+    beforeChange(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
         throw errnoError(errno, "move: the source");
@@ -212,12 +316,15 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, engine::Name
 bool PosixFileOperations::nameExists(const std::string& folder, const std::string& name) {
     checkFileName(name, "look up: name");
     checkPath(folder, "look up: the folder");
+    if (isPassFolder(folder)) {
+        publishBatch();
+    }
     struct stat existing;
     // A name every file system takes is looked up by its path alone, one call instead of
     // opening the folder: the pass asks this for nearly every file. If the folder itself is
     // missing that says "free", and the change that follows fails for want of the folder.
     // Where the pass keeps its folder open, a look-up there is cheaper still.
-    const bool folderIsOpen = m_passFolderFd.valid() && folder == m_passFolder;
+    const bool folderIsOpen = isPassFolder(folder);
     if (folderIsOpen && m_passLetterCase == engine::LetterCase::kDistinct) {
         if (const std::optional<bool> listed = m_passNames.contains(m_passFolderFd.get(), name)) {
             return *listed;
@@ -345,6 +452,8 @@ struct stat PosixFileOperations::copyEntry(int dirFd, const engine::NamePair& na
         throw errnoError(errno, "copy: opening the source");
     }
     checkNameFitsFolder(dirFd, names.target, "copy: target name");
+    // A link holds no data to flush; it waits for nothing, so the copies before it go first.
+    publishBatch();
     copySymlink(dirFd, names, source);
     if (durability == Durability::kFlushed) {
         syncFolderWithNewName(dirFd, names.target);
@@ -355,13 +464,20 @@ struct stat PosixFileOperations::copyEntry(int dirFd, const engine::NamePair& na
 void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
                                       const engine::NamePair& names, Durability durability) {
     FolderCapabilities& capabilities = capabilitiesFor(source.status.st_dev);
+    // Until one copy has been named here, the way of naming may still change, which means making
+    // the copy again: that one is named on its own. A copy written straight into its name has
+    // nothing to wait for, and is flushed at once so that only the copy being made can be short.
+    const bool intoItsName = !capabilities.noReplaceRename && !capabilities.hardLinks;
+    const bool waits = durability == Durability::kBatched && m_namingWorks && !intoItsName;
     for (;;) {
-        PendingFile pending(dirFd, names.target, capabilities);
+        auto pending = std::make_unique<PendingFile>(dirFd, names.target, capabilities);
         capabilities.copyMethod =
-            copyData(source, pending.fd(), capabilities.copyMethod, copyProgress());
-        copyFileAttributes(source, pending.fd());
-        if (durability == Durability::kFlushed && ::fsync(pending.fd()) != 0) {
-            throw errnoError(errno, "copy: flushing the copy");
+            copyData(source, pending->fd(), capabilities.copyMethod,
+                     withWriteBehind(pending->fd(), source.status.st_size, copyProgress()));
+        copyFileAttributes(source, pending->fd());
+        if (!waits) {
+            const int fd = pending->fd();
+            flushFiles({&fd, 1});
         }
         if (m_observer != nullptr) {
             m_observer->dataCopied(names.source);
@@ -369,10 +485,21 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
         if (!unchangedSince(source.status, freshStatus(source.fd, "copy: the source"))) {
             throwChanged("copy: the source changed while it was copied");
         }
-        if (pending.publish(capabilities) == PendingFile::Outcome::kPublished) {
+        if (waits) {
+            m_batch.add(std::move(pending), source.status.st_size);
+            if (m_batch.full()) {
+                publishBatch();
+            }
+            return;
+        }
+        if (pending->publish(capabilities) == PendingFile::Outcome::kPublished) {
+            if (m_observer != nullptr) {
+                m_observer->copyNamed(names.target);
+            }
             break;
         }
     }
+    m_namingWorks = true;
     m_allowed.linkByDescriptor = m_allowed.linkByDescriptor && capabilities.linkByDescriptor;
     if (durability == Durability::kFlushed) {
         syncFolderWithNewName(dirFd, names.target);

@@ -9,6 +9,7 @@
 
 #include "engine/file_operations.h"
 #include "engine/pass_progress.h"
+#include "platform/copy_batch.h"
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
@@ -20,8 +21,12 @@ namespace platform {
 /// The file operations on Linux. Every call opens the folder by its path (raw bytes, any
 /// encoding) and then works only relative to that descriptor, so a name never reaches another
 /// folder. Copies are made complete under a temporary and then appear under their name at once,
-/// never replacing anything; copyThenDelete is a single no-replace rename wherever that leaves
-/// the same state as a copy and a delete.
+/// never replacing anything, and only once their data is on the disk; copyThenDelete is a single
+/// no-replace rename wherever that leaves the same state as a copy and a delete.
+///
+/// In a pass's folder the copies wait, unnamed, in a CopyBatch and get their names a batch at a
+/// time after one flush; any other call there, and makeDurable(), names the waiting copies first,
+/// so that every change is still made in the order it was asked for.
 ///
 /// It remembers, for the file system it last worked on, which of its capabilities turned out
 /// to be missing, so that a pass over many files does not ask again for each file. Not safe for
@@ -59,11 +64,16 @@ public:
 
     /// Opens `folder` once for the calls that name it until passEnded().
     void passStarting(const std::string& folder) override;
+    /// Names the copies still waiting for their flush, then flushes the folder if the pass
+    /// changed anything in it.
+    void makeDurable() override;
+    /// Names copies still waiting (makeDurable() was not reached), as far as it can, and closes
+    /// the folder.
     void passEnded() noexcept override;
 
 private:
     enum class Durability {
-        kLeftToTheSystem,
+        kBatched,  ///< data is on the disk before the name; both by makeDurable() at the latest
         kFlushed,  ///< data and name are on the disk before the call returns
     };
 
@@ -78,6 +88,12 @@ private:
     std::function<void(off_t, off_t)> copyProgress() const;
 
     FolderCapabilities& capabilitiesFor(dev_t device);
+    bool isPassFolder(const std::string& folder) const noexcept;
+    /// In the pass's folder, from the first change on: the waiting copies are named and the
+    /// folder is to be flushed at the end.
+    void beforeChange(const std::string& folder);
+    /// Flushes and names the copies waiting in the batch.
+    void publishBatch();
     /// Returns the source's status as it was copied.
     struct stat copyEntry(int dirFd, const engine::NamePair& names, Durability durability);
     void copyRegular(const SourceFile& source, int dirFd, const engine::NamePair& names,
@@ -97,6 +113,11 @@ private:
     engine::LetterCase m_passLetterCase = engine::LetterCase::kUnknown;
     PassFolderNames m_passNames;
     uid_t m_user;  ///< the effective user, who owns the files the pass may read without asking
+    bool m_passChanged = false;
+    /// A copy on m_device has been named, so the way it was named works there and later copies
+    /// may wait in the batch.
+    bool m_namingWorks = false;
+    CopyBatch m_batch;
 };
 
 }  // namespace platform

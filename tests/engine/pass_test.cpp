@@ -550,6 +550,80 @@ TEST(PassFailure, AFailingChangeShowsTheMessageOfItsKind) {
     }
 }
 
+// However the pass ends, every change it asked for is durable before its message shows; a flush
+// that fails is the pass's failure, unless an earlier failure stopped it.
+TEST(PassEnd, EveryChangeIsDurableBeforeTheClosingMessage) {
+    struct AtMessage : engine::MessageSink {
+        explicit AtMessage(const MemoryFileOperations& f) : files(f) {}
+        void showMessage(const std::string& text, const std::string& title,
+                         MessageStyle style) override {
+            shown.push_back({text, title, style});
+            durable.push_back(files.changesMadeDurable() ==
+                              static_cast<int>(files.changes().size()));
+        }
+        const MemoryFileOperations& files;
+        std::vector<Shown> shown;
+        std::vector<bool> durable;
+    };
+    // Cancel pressed during the second file's change: two files done before it takes effect.
+    const Shown cancelled{
+        std::string(engine::messages::kCancelledBefore) + "2" + engine::messages::kCancelledAfter,
+        engine::messages::kErrorTitle, MessageStyle::Warning};
+    struct Case {
+        const char* what;
+        int failingChange;  ///< -1: none
+        int errorNumber;
+        bool cancelAfterFirst;
+        int flushError;  ///< 0: the flush works
+        Shown message;
+        int changes;
+    };
+    const Case cases[] = {
+        {"finished", -1, 0, false, 0, kFinished, 3},
+        {"failed on the way", 1, engine::kDiskFull, false, 0, kFailed, 2},
+        {"cancelled", -1, 0, true, 0, cancelled, 2},
+        {"the flush failed", -1, 0, false, engine::kDeviceUnavailable, kDeviceUnavailable, 3},
+        {"failed, then the flush", 1, engine::kDiskFull, false, engine::kDeviceUnavailable, kFailed,
+         2},
+    };
+    for (const bool keep : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", keep ticked" : ", keep not ticked"));
+            MemoryFileOperations files;
+            JpgRequest inputs;
+            inputs.folder = files.folder();
+            for (const char* name : {"a", "b", "c"}) {
+                files.write(name, name);
+                inputs.selectedNames.push_back(name);
+            }
+            inputs.keepOldFiles = keep;
+            if (c.failingChange >= 0) {
+                files.failChange(c.failingChange, c.errorNumber);
+            }
+            if (c.flushError != 0) {
+                files.failMakingDurable(c.flushError);
+            }
+            engine::PassProgress progress;
+            files.beforeChange = [&](int change) {
+                if (c.cancelAfterFirst && change == 1) {
+                    progress.cancel();
+                }
+            };
+            AtMessage messages(files);
+            int refreshes = 0;
+            engine::runPass(
+                inputs, files, messages, [&] { ++refreshes; }, &progress);
+            EXPECT_EQ(messages.shown, std::vector<Shown>{c.message});
+            EXPECT_EQ(files.changes().size(), static_cast<std::size_t>(c.changes));
+            EXPECT_EQ(messages.durable, std::vector<bool>{c.flushError == 0});
+            // Every case touched a file: the list shows the folder as the pass left it.
+            EXPECT_EQ(refreshes, 1);
+            EXPECT_TRUE(c.message != kFinished || progress.flushing())
+                << "the progress tells of the flush";
+        }
+    }
+}
+
 // Controls that cannot be read, or a refresh that throws, are a failure of the pass like any
 // other: it is reported and never escapes.
 TEST_F(PassTest, AnyFailureIsReportedAndNeverEscapes) {

@@ -61,6 +61,7 @@ public:
         m_real.removeCopy(folder, name, made);
     }
     void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
+    void makeDurable() override { m_real.makeDurable(); }
     void passEnded() noexcept override { m_real.passEnded(); }
 
 private:

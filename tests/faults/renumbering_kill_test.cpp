@@ -33,41 +33,6 @@ std::string nameOf(int number, int width) {
     return name;
 }
 
-// What is wrong with `after`: each file of `before` must be whole under its old name, its new
-// one or its temporary name, and every entry must be one of those holding that file's bytes.
-std::vector<std::string> problems(const Contents& before, const faults::Renames& renames,
-                                  const Contents& after) {
-    const std::string temporary = engine::kTemporaryPrefix;
-    std::vector<std::string> found;
-    auto mayHold = [&](const std::string& oldName, const std::string& name) {
-        return name == oldName || name == renames.at(oldName) || name == temporary + oldName;
-    };
-    for (const auto& [oldName, bytes] : before) {
-        bool whole = false;
-        for (const auto& [name, held] : after) {
-            whole = whole || (held == bytes && mayHold(oldName, name));
-        }
-        if (!whole) {
-            found.push_back("the bytes of " + oldName + " are lost");
-        }
-    }
-    int temporaries = 0;
-    for (const auto& [name, held] : after) {
-        temporaries += name.starts_with(temporary) ? 1 : 0;
-        bool allowed = false;
-        for (const auto& [oldName, bytes] : before) {
-            allowed = allowed || (held == bytes && mayHold(oldName, name));
-        }
-        if (!allowed) {
-            found.push_back(faults::printable(name) + " is no whole file that may be there");
-        }
-    }
-    if (temporaries > 1) {
-        found.push_back(std::to_string(temporaries) + " temporary names at once");
-    }
-    return found;
-}
-
 struct Renumbering {
     const char* what;
     int files;
@@ -129,7 +94,8 @@ void killAtManyPoints(const Renumbering& r) {
         interrupted += runner.kill() ? 1 : 0;
 
         const Contents after = pass.folder.contents();
-        for (const std::string& problem : problems(pass.before, pass.renames, after)) {
+        for (const std::string& problem :
+             faults::wholenessProblemsWithParking(pass.before, pass.renames, after)) {
             ADD_FAILURE() << problem;
         }
         parked += std::any_of(after.begin(), after.end(), [](const auto& entry) {

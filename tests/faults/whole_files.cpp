@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/faults/whole_files.h"
 
+#include "engine/rename_plan.h"
+
 namespace faults {
 
 using testing_support::Contents;
@@ -29,6 +31,41 @@ std::vector<std::string> wholenessProblems(const Contents& before, const Renames
         }
     }
     return problems;
+}
+
+std::vector<std::string> wholenessProblemsWithParking(const Contents& before,
+                                                      const Renames& renames,
+                                                      const Contents& after) {
+    const std::string temporary = engine::kTemporaryPrefix;
+    std::vector<std::string> found;
+    auto mayHold = [&](const std::string& oldName, const std::string& name) {
+        return name == oldName || name == renames.at(oldName) || name == temporary + oldName;
+    };
+    for (const auto& [oldName, bytes] : before) {
+        bool whole = false;
+        for (const auto& [name, held] : after) {
+            whole = whole || (held == bytes && mayHold(oldName, name));
+        }
+        if (!whole) {
+            found.push_back("the bytes of " + printable(oldName) + " are lost");
+        }
+    }
+    int temporaries = 0;
+    for (const auto& [name, held] : after) {
+        temporaries += name.starts_with(temporary) ? 1 : 0;
+        bool allowed = false;
+        for (const auto& [oldName, bytes] : before) {
+            allowed = allowed || (held == bytes && mayHold(oldName, name));
+        }
+        if (!allowed) {
+            found.push_back(printable(name) + " (" + std::to_string(held.size()) +
+                            " bytes) is no whole file that may be there");
+        }
+    }
+    if (temporaries > 1) {
+        found.push_back(std::to_string(temporaries) + " temporary names at once");
+    }
+    return found;
 }
 
 Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,

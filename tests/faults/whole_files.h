@@ -23,6 +23,12 @@ std::vector<std::string> wholenessProblems(const testing_support::Contents& befo
                                            const Renames& renames,
                                            const testing_support::Contents& after);
 
+/// As wholenessProblems, where a file of a cycle may also be whole under its visible temporary
+/// name (the pass stopped while it was parked there), one at most.
+std::vector<std::string> wholenessProblemsWithParking(const testing_support::Contents& before,
+                                                      const Renames& renames,
+                                                      const testing_support::Contents& after);
+
 /// The renames a pass with the given texts gives `names`, numbered from `first` in order.
 Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,
                         const std::string& extension);

@@ -74,6 +74,13 @@ std::map<std::string, MemoryFileOperations::Entry>::const_iterator MemoryFileOpe
     });
 }
 
+void MemoryFileOperations::makeDurable() {
+    if (m_durableError) {
+        throw PlatformError(*m_durableError, "injected into the flush");
+    }
+    m_changesMadeDurable = static_cast<int>(m_changes.size());
+}
+
 void MemoryFileOperations::checkName(const std::string& name) const {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\0", 2)) != std::string::npos || name.size() > nameMax) {

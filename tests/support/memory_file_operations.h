@@ -50,6 +50,11 @@ public:
     /// Called with the change's number before each change is made, as another program would
     /// act between two of the pass's calls.
     std::function<void(int)> beforeChange;
+    /// How many of changes() had been asked for when makeDurable was last called; -1 before it
+    /// was called.
+    int changesMadeDurable() const { return m_changesMadeDurable; }
+    /// Makes makeDurable fail with `errorNumber` (having made nothing durable).
+    void failMakingDurable(int errorNumber) { m_durableError = errorNumber; }
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
     /// Names that differ only in the case of ASCII letters are one name, as on FAT; an entry
@@ -67,6 +72,7 @@ public:
                     const engine::FileIdentity& made) override;
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;
+    void makeDurable() override;
 
 private:
     enum class Kind { kFile, kFolder, kLink };
@@ -100,6 +106,8 @@ private:
     std::uint64_t m_inodes = 0;
     std::optional<int> m_failingChange;
     int m_failingError = engine::kDeviceUnavailable;
+    int m_changesMadeDurable = -1;
+    std::optional<int> m_durableError;
 };
 
 }  // namespace testing_support

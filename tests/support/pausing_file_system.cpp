@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -112,6 +113,29 @@ int fsync(const char*, int dataOnly, fuse_file_info* file) {
     return result(dataOnly != 0 ? ::fdatasync(fd) : ::fsync(fd));
 }
 
+// Counted, so that the file system is not taken down while the kernel still has a folder's
+// release to send (libfuse would lose what it keeps for the open folder).
+int opendir(const char*, fuse_file_info*) {
+    self().countOpenFolder(1);
+    return 0;
+}
+
+int releasedir(const char*, fuse_file_info*) {
+    self().countOpenFolder(-1);
+    return 0;
+}
+
+int fsyncdir(const char* path, int dataOnly, fuse_file_info*) {
+    self().passFolderFlushGate();
+    const int fd = ::open(real(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -errno;
+    }
+    const int done = result(dataOnly != 0 ? ::fdatasync(fd) : ::fsync(fd));
+    ::close(fd);
+    return done;
+}
+
 int rename(const char* from, const char* to, unsigned int flags) {
     self().passGate(false);
     return result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
@@ -182,6 +206,9 @@ fuse_operations operations() {
     ops.write = write;
     ops.release = release;
     ops.fsync = fsync;
+    ops.fsyncdir = fsyncdir;
+    ops.opendir = opendir;
+    ops.releasedir = releasedir;
     ops.rename = rename;
     ops.link = link;
     ops.unlink = unlink;
@@ -237,6 +264,12 @@ PausingFileSystem::PausingFileSystem()
 
 PausingFileSystem::~PausingFileSystem() {
     release();
+    {
+        // A folder closed a moment ago has its release on the way; it is not waited for longer
+        // than any release takes, so that a stuck kernel does not hang the test.
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_openFolders == 0; });
+    }
     fuse_exit(m_fuse);
     fuse_unmount(m_fuse);
     m_loop.join();
@@ -255,9 +288,15 @@ void PausingFileSystem::holdAfter(long long bytes) {
     m_holdAt = bytes;
 }
 
+void PausingFileSystem::holdFolderFlushes() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_holdFolderFlushes = true;
+}
+
 void PausingFileSystem::release() {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_held = false;
+    m_holdFolderFlushes = false;
     m_holdAt = -1;
     m_changed.notify_all();
 }
@@ -304,6 +343,22 @@ void PausingFileSystem::paceRead(long long bytes) {
         done = m_readFree;
     }
     std::this_thread::sleep_until(done);
+}
+
+void PausingFileSystem::passFolderFlushGate() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (!m_holdFolderFlushes) {
+        return;
+    }
+    ++m_waiting;
+    m_changed.wait(lock, [&] { return !m_holdFolderFlushes; });
+    --m_waiting;
+}
+
+void PausingFileSystem::countOpenFolder(int change) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_openFolders += change;
+    m_changed.notify_all();
 }
 
 void PausingFileSystem::countRead(long long bytes) {

@@ -3,8 +3,9 @@
 
 // A FUSE file system made for the tests of a long pass: it shows a folder of its own, passing
 // every call through, and can hold the calls that move a file's data or its name (reads and
-// renames) until the test lets them go. A pass on it can thus be stopped at a chosen point,
-// inside a copy or just before a rename, for as long as a test needs, without a sleep.
+// renames, or flushes of a folder) until the test lets them go. A pass on it can thus be stopped at
+// a chosen point, inside a copy or just before a rename, for as long as a test needs, without a
+// sleep.
 
 #include <chrono>
 #include <condition_variable>
@@ -42,6 +43,9 @@ public:
     /// From now on, reads wait until release() once `bytes` have been read through the mount in
     /// all: a copy is held part way.
     void holdAfter(long long bytes);
+    /// From now on, every flush of a folder (fsync on a folder) waits until release(); other
+    /// calls pass.
+    void holdFolderFlushes();
     /// Lets the held calls go, and those that come later pass.
     void release();
     /// From now on, reads of a file's data come at no more than `bytesPerSecond`, as from a slow
@@ -54,6 +58,8 @@ public:
 
     // Called by the file system's threads.
     void passGate(bool isRead);
+    void passFolderFlushGate();
+    void countOpenFolder(int change);
     void countRead(long long bytes);
     void paceRead(long long bytes);
     std::string backingPath(const char* path) const { return m_backing + path; }
@@ -68,6 +74,8 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_held = false;
+    bool m_holdFolderFlushes = false;
+    int m_openFolders = 0;
     long long m_holdAt = -1;
     int m_waiting = 0;
     long long m_bytesRead = 0;

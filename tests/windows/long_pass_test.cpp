@@ -133,6 +133,8 @@ private slots:
     void cancelStopsBeforeTheNextFile_data();
     void cancelStopsBeforeTheNextFile();
     void cancelInsideALargeCopyDiscardsIt();
+    void theFlushAtTheEndIsShown_data();
+    void theFlushAtTheEndIsShown();
 
 private:
     /// Files f1.dat ... in the file system's folder, each of `size` bytes but the first, which
@@ -358,6 +360,50 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
     QCOMPARE(answerer.seen()[0].text, kCancelledNoneRenamed);
     QCOMPARE(contents(), m_before);
     QCOMPARE(listed(), QStringList(m_before.keys()));
+}
+
+void LongPassTest::theFlushAtTheEndIsShown_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("keep ticked") << true;
+    QTest::newRow("keep not ticked") << false;
+}
+
+// Held in the folder's flush at the end of the pass: the progress window says that the disk is
+// being written, Cancel is not offered, and 作業完了 comes only once the flush is done.
+void LongPassTest::theFlushAtTheEndIsShown() {
+    QFETCH(bool, keep);
+    writeFiles(3, 4096, 4096);
+    openWindow(keep);
+    m_fs->holdFolderFlushes();
+    QString current;
+    bool cancelOffered = true;
+    int boxesWhileHeld = -1;
+    MessageBoxAnswerer answerer;
+    PassScript script([this] { wayOut(); });
+    script
+        .then(
+            "the pass is held in its last flush", [&] { return m_fs->heldCalls() > 0; },
+            [&] { m_timer->advance(1000ms); })
+        .then(
+            "the progress window shows", [&] { return progressWindow() != nullptr; },
+            [&] {
+                current = progressText("Label2");
+                cancelOffered = progressWindow()
+                                    ->findChild<QPushButton*>(QStringLiteral("Command1"))
+                                    ->isEnabled();
+                boxesWhileHeld = static_cast<int>(answerer.seen().size());
+                m_fs->release();
+            });
+    script.start();
+    QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+
+    QVERIFY2(script.finished(), script.stuckAt());
+    QCOMPARE(current, QStringLiteral("ディスクに書き込んでいます…"));
+    QVERIFY(!cancelOffered);
+    QCOMPARE(boxesWhileHeld, 0);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QCOMPARE(contents().size(), keep ? 6 : 3);
 }
 
 int main(int argc, char* argv[]) {

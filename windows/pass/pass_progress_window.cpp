@@ -97,9 +97,16 @@ void PassProgressWindow::readProgress() {
                                                .arg(sizeText(size))
                                          : QString());
     if (m_progress.cancelRequested()) {
-        m_Command1->setEnabled(false);
         m_Command1->setText(QStringLiteral("中止しています…"));
     }
+    // The disk takes what was done: nothing moves, and nothing would stop sooner for a click.
+    const bool flushing = m_progress.flushing();
+    if (flushing) {
+        m_Label2->setText(QStringLiteral("ディスクに書き込んでいます…"));
+        m_Label2->setToolTip(QString());
+        m_Label3->clear();
+    }
+    m_Command1->setEnabled(!m_progress.cancelRequested() && !flushing);
 }
 
 void PassProgressWindow::finish() {

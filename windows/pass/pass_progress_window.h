@@ -14,7 +14,8 @@ namespace windows {
 
 /// The window a long pass shows over the main window: how many of the files are done, a bar of
 /// how much of the work is (by the bytes to copy), the old and the new name of the file being
-/// handled, how much of a large copy is made, and キャンセル. Modal for the
+/// handled, how much of a large copy is made, and キャンセル; while the pass waits for the disk
+/// to take what it did, 「ディスクに書き込んでいます…」 in place of the names. Modal for the
 /// whole program, as the message boxes are. It reads `progress` (which must outlive it) a few
 /// times a second on the user-interface thread; it never closes itself.
 ///
