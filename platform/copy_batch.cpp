@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kMostCopies = 256;
+constexpr std::size_t kMostCopies = 1024;
 constexpr off_t kMostBytes = off_t{64} << 20;
 
 // The descriptors open in this process now, or a generous guess where /proc is not there.
@@ -38,15 +38,15 @@ void CopyBatch::fitDescriptorLimit() {
         m_mostCopies = 1;
         return;
     }
-    // A copy being made holds its source and itself; a few more are kept for the rest of the
-    // program (a listing, a font) and for the folder's flush.
-    constexpr long long kSpare = 8;
+    // A copy being made holds its source and itself; more are kept for the rest of the program
+    // (a listing, an icon, a font while the progress window paints) and for the folder's flush.
+    constexpr long long kSpare = 64;
     const long long free =
         limit.rlim_cur == RLIM_INFINITY
             ? static_cast<long long>(kMostCopies)
             : static_cast<long long>(limit.rlim_cur) - openDescriptors() - kSpare;
     m_mostCopies = static_cast<std::size_t>(
-        std::clamp<long long>(free / 2, 1, static_cast<long long>(kMostCopies)));
+        std::clamp<long long>(free, 1, static_cast<long long>(kMostCopies)));
 }
 
 void CopyBatch::add(std::unique_ptr<PendingFile> copy, off_t bytes) {

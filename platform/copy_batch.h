@@ -17,9 +17,9 @@ namespace platform {
 /// each before its name would cost a disk round trip per file, and never a name that holds a
 /// copy a power cut could still empty. An unnamed copy leaves nothing behind when the power goes.
 ///
-/// A batch is full after a few hundred copies (each holds a descriptor; fewer where the process
-/// may open only a few) or 64 MiB of data, so that the copies of a long pass appear as it goes
-/// and its end has little left to flush.
+/// A batch is full after 1,024 copies (each holds a descriptor; fewer where the process may not
+/// open so many: with the usual limit of 1,024 about 900) or 64 MiB of data, so that the copies of
+/// a long pass appear as it goes and its end has little left to flush.
 class CopyBatch {
 public:
     CopyBatch() = default;
