@@ -17,6 +17,7 @@
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watched_file_operations.h"
 
 namespace {
 
@@ -25,52 +26,16 @@ using testing_support::JpgRequest;
 using testing_support::TempFolder;
 
 // The real file operations; before the pass's first change, `beforeFirstChange` runs once.
-class FirstChangeWatch final : public engine::FileOperations {
+class FirstChangeWatch final : public testing_support::WatchedFileOperations {
 public:
     std::function<void()> beforeFirstChange;
 
-    void copyFile(const std::string& folder, engine::NamePair names) override {
-        change();
-        m_real.copyFile(folder, names);
-    }
-    void deleteFile(const std::string& folder, const std::string& name) override {
-        change();
-        m_real.deleteFile(folder, name);
-    }
-    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
-        change();
-        m_real.copyThenDelete(folder, names);
-    }
-    void changeCase(const std::string& folder, engine::NamePair names) override {
-        change();
-        m_real.changeCase(folder, names);
-    }
-    bool nameExists(const std::string& folder, const std::string& name) override {
-        return m_real.nameExists(folder, name);
-    }
-    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
-        return m_real.letterCaseIn(folder, sample);
-    }
-    std::optional<engine::FileIdentity> identify(const std::string& folder,
-                                                 const std::string& name) override {
-        return m_real.identify(folder, name);
-    }
-    void removeCopy(const std::string& folder, const std::string& name,
-                    const engine::FileIdentity& made) override {
-        change();
-        m_real.removeCopy(folder, name, made);
-    }
-    void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
-    void makeDurable() override { m_real.makeDurable(); }
-    void passEnded() noexcept override { m_real.passEnded(); }
-
 private:
-    void change() {
+    void beforeChange() override {
         if (beforeFirstChange) {
             std::exchange(beforeFirstChange, nullptr)();
         }
     }
-    platform::PosixFileOperations m_real;
 };
 
 // Another program creating `path` with `bytes`, exclusively, as an editor saving a new file.

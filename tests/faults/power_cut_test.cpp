@@ -32,6 +32,7 @@
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watched_file_operations.h"
 
 namespace {
 
@@ -65,11 +66,12 @@ constexpr Kind kKinds[] = {
 
 /// The real file operations, with a cut of the power at one counted point: before each call
 /// that changes something, inside each copy (data written, copy named), or not at all.
-class CuttingFileOperations final : public engine::FileOperations, platform::CopyObserver {
+class CuttingFileOperations final : public testing_support::WatchedFileOperations,
+                                    platform::CopyObserver {
 public:
     CuttingFileOperations(std::string mountPoint, int cutAt)
         : m_mountPoint(std::move(mountPoint)), m_cutAt(cutAt) {
-        m_files.setObserver(this);
+        real().setObserver(this);
     }
 
     bool cut() const { return m_cut; }
@@ -83,45 +85,8 @@ public:
         return faults::cutPower(m_mountPoint);
     }
 
-    void copyFile(const std::string& folder, engine::NamePair names) override {
-        point();
-        m_files.copyFile(folder, names);
-    }
-    void deleteFile(const std::string& folder, const std::string& name) override {
-        point();
-        m_files.deleteFile(folder, name);
-    }
-    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
-        point();
-        m_files.copyThenDelete(folder, names);
-    }
-    bool nameExists(const std::string& folder, const std::string& name) override {
-        return m_files.nameExists(folder, name);
-    }
-    std::optional<engine::FileIdentity> identify(const std::string& folder,
-                                                 const std::string& name) override {
-        return m_files.identify(folder, name);
-    }
-    void removeCopy(const std::string& folder, const std::string& name,
-                    const engine::FileIdentity& made) override {
-        point();
-        m_files.removeCopy(folder, name, made);
-    }
-    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
-        return m_files.letterCaseIn(folder, sample);
-    }
-    void changeCase(const std::string& folder, engine::NamePair names) override {
-        point();
-        m_files.changeCase(folder, names);
-    }
-    void passStarting(const std::string& folder) override { m_files.passStarting(folder); }
-    void makeDurable() override {
-        point();
-        m_files.makeDurable();
-    }
-    void passEnded() noexcept override { m_files.passEnded(); }
-
 private:
+    void beforeChange() override { point(); }
     void dataCopied(const std::string&) override { point(); }
     void copyNamed(const std::string&) override { point(); }
     void copyMade(const std::string&) override { point(); }
@@ -132,7 +97,6 @@ private:
         }
     }
 
-    platform::PosixFileOperations m_files;
     std::string m_mountPoint;
     int m_cutAt;
     int m_points = 0;

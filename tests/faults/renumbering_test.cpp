@@ -19,6 +19,7 @@
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watched_file_operations.h"
 
 namespace {
 
@@ -209,42 +210,17 @@ TEST(Renumbering, TheLiteralOrderTakesPartInTheChain) {
 
 // The real file operations with a failure injected into change number `failing` (copies and
 // moves, from 0), as a device that goes away there would; counts the changes asked for.
-class FailingAt final : public engine::FileOperations {
+class FailingAt final : public testing_support::WatchedFileOperations {
 public:
     std::optional<int> failing;
     int changes = 0;
 
-    void copyFile(const std::string& folder, engine::NamePair names) override {
-        change();
-        m_real.copyFile(folder, names);
-    }
-    void deleteFile(const std::string& folder, const std::string& name) override {
-        change();
-        m_real.deleteFile(folder, name);
-    }
-    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
-        change();
-        m_real.copyThenDelete(folder, names);
-    }
-    bool nameExists(const std::string& folder, const std::string& name) override {
-        return m_real.nameExists(folder, name);
-    }
-    std::optional<engine::FileIdentity> identify(const std::string& folder,
-                                                 const std::string& name) override {
-        return m_real.identify(folder, name);
-    }
-    void removeCopy(const std::string& folder, const std::string& name,
-                    const engine::FileIdentity& made) override {
-        m_real.removeCopy(folder, name, made);
-    }
-
 private:
-    void change() {
+    void beforeChange() override {
         if (failing == changes++) {
             throw engine::PlatformError(engine::kDeviceUnavailable, "injected");
         }
     }
-    platform::PosixFileOperations m_real;
 };
 
 TEST(Renumbering, AFailureMidChainOrMidCycleLosesNothingAndLeavesNoTemporary) {

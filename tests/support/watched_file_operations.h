@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/file_operations.h"
+#include "platform/posix_file_operations.h"
+
+namespace testing_support {
+
+/// The real file operations, every call passed on so that the pass works as it does in the
+/// program, with beforeChange() called before each call that changes the folder (a copy, a
+/// delete, a move, a change of letter case, a copy removed) and before the pass's flush at its
+/// end: the point where a test acts as another program would, injects a failure or cuts the
+/// power.
+class WatchedFileOperations : public engine::FileOperations {
+public:
+    void copyFile(const std::string& folder, engine::NamePair names) override {
+        beforeChange();
+        m_real.copyFile(folder, names);
+    }
+    void deleteFile(const std::string& folder, const std::string& name) override {
+        beforeChange();
+        m_real.deleteFile(folder, name);
+    }
+    void copyThenDelete(const std::string& folder, engine::NamePair names) override {
+        beforeChange();
+        m_real.copyThenDelete(folder, names);
+    }
+    void changeCase(const std::string& folder, engine::NamePair names) override {
+        beforeChange();
+        m_real.changeCase(folder, names);
+    }
+    void removeCopy(const std::string& folder, const std::string& name,
+                    const engine::FileIdentity& made) override {
+        beforeChange();
+        m_real.removeCopy(folder, name, made);
+    }
+    void makeDurable() override {
+        beforeChange();
+        m_real.makeDurable();
+    }
+    bool nameExists(const std::string& folder, const std::string& name) override {
+        return m_real.nameExists(folder, name);
+    }
+    std::optional<engine::FileIdentity> identify(const std::string& folder,
+                                                 const std::string& name) override {
+        return m_real.identify(folder, name);
+    }
+    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
+        return m_real.letterCaseIn(folder, sample);
+    }
+    void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
+    void passEnded() noexcept override { m_real.passEnded(); }
+
+protected:
+    virtual void beforeChange() {}
+    platform::PosixFileOperations& real() { return m_real; }
+
+private:
+    platform::PosixFileOperations m_real;
+};
+
+}  // namespace testing_support
