@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/failure_cause.h"
 #include "engine/file_identity.h"
@@ -94,6 +95,18 @@ public:
     /// the name is free. Fails as nameExists fails. Changes nothing.
     virtual std::optional<FileIdentity> identify(const std::string& folder,
                                                  const std::string& name) = 0;
+
+    /// What identify() says of each of `names` in `folder`, in their order: the operations may
+    /// look several up at once. Fails as identify fails. Changes nothing.
+    virtual std::vector<std::optional<FileIdentity>> identifyEach(
+        const std::string& folder, const std::vector<std::string>& names) {
+        std::vector<std::optional<FileIdentity>> found;
+        found.reserve(names.size());
+        for (const std::string& name : names) {
+            found.push_back(identify(folder, name));
+        }
+        return found;
+    }
 
     /// Removes `name` if it still holds exactly `made` (a copy this program made and nobody has
     /// touched since), read-only or not; anything else under the name fails with

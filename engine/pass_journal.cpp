@@ -31,15 +31,25 @@ void PassJournal::passStarting(const RenamePlan& plan, bool keepOldFiles, FileOp
     }
     m_record.folder = plan.folder;
     m_record.keepOldFiles = keepOldFiles;
+    // Every file's identity at once: on a large pass the look-ups are most of the record's cost.
+    std::vector<std::string> looked;
+    looked.reserve(plan.steps.size());
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind != PlanStep::Kind::kUnpark) {
+            looked.push_back(step.from);
+        }
+    }
+    const std::vector<std::optional<FileIdentity>> found = files.identifyEach(plan.folder, looked);
     m_record.steps.reserve(plan.steps.size());
     std::size_t parked = 0;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
         const PlanStep& step = plan.steps[i];
         FileIdentity file;
         if (step.kind == PlanStep::Kind::kUnpark) {
             file = m_record.steps[parked].file;
-        } else if (const auto found = files.identify(plan.folder, step.from)) {
-            file = *found;
+        } else if (const std::optional<FileIdentity>& identity = found[next++]) {
+            file = *identity;
         }
         parked = step.kind == PlanStep::Kind::kPark ? i : parked;
         m_record.steps.push_back({recordedKind(step.kind), step.from, step.to, file});

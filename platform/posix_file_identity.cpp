@@ -9,25 +9,10 @@
 
 #include "platform/errno_error.h"
 #include "platform/file_name.h"
+#include "platform/identity_lookup.h"
 #include "platform/posix_file_operations.h"
 
 namespace platform {
-
-namespace {
-
-std::int64_t nanoseconds(const struct timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-engine::FileIdentity identityOf(const struct stat& st) {
-    return {.device = static_cast<std::uint64_t>(st.st_dev),
-            .inode = static_cast<std::uint64_t>(st.st_ino),
-            .size = static_cast<std::int64_t>(st.st_size),
-            .modified = nanoseconds(st.st_mtim),
-            .changed = nanoseconds(st.st_ctim)};
-}
-
-}  // namespace
 
 std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::string& folder,
                                                                   const std::string& name) {
@@ -44,6 +29,18 @@ std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::str
         throw errnoError(errno, "identify");
     }
     return identityOf(st);
+}
+
+std::vector<std::optional<engine::FileIdentity>> PosixFileOperations::identifyEach(
+    const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        checkFileName(name, "identify: name");
+    }
+    if (isPassFolder(folder)) {
+        publishBatch();
+    }
+    const FolderFd dirFd = openFolderFor(folder);
+    return platform::identifyEach(dirFd.get(), names);
 }
 
 void PosixFileOperations::removeCopy(const std::string& folder, const std::string& name,

@@ -48,6 +48,9 @@ public:
     long long dataSize(const std::string& folder, const std::string& name) noexcept override;
     std::optional<engine::FileIdentity> identify(const std::string& folder,
                                                  const std::string& name) override;
+    /// Looks a long list up with a few threads at once.
+    std::vector<std::optional<engine::FileIdentity>> identifyEach(
+        const std::string& folder, const std::vector<std::string>& names) override;
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;

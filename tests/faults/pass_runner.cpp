@@ -83,6 +83,10 @@ public:
                                                  const std::string& name) override {
         return m_real.identify(folder, name);
     }
+    std::vector<std::optional<engine::FileIdentity>> identifyEach(
+        const std::string& folder, const std::vector<std::string>& names) override {
+        return m_real.identifyEach(folder, names);
+    }
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override {
         m_real.removeCopy(folder, name, made);

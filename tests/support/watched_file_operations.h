@@ -48,6 +48,10 @@ public:
                                                  const std::string& name) override {
         return m_real.identify(folder, name);
     }
+    std::vector<std::optional<engine::FileIdentity>> identifyEach(
+        const std::string& folder, const std::vector<std::string>& names) override {
+        return m_real.identifyEach(folder, names);
+    }
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
         return m_real.letterCaseIn(folder, sample);
     }
