@@ -31,6 +31,7 @@ void PassJournal::passStarting(const RenamePlan& plan, bool keepOldFiles, FileOp
     }
     m_record.folder = plan.folder;
     m_record.keepOldFiles = keepOldFiles;
+    m_record.hiddenPrefix = files.hiddenNamePrefix();
     m_record.steps.reserve(plan.steps.size());
     std::size_t parked = 0;
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
