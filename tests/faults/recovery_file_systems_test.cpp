@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pass killed on the file systems where a kill leaves copies behind, then put right as the
 // next start does, with each answer. Through FUSE without O_TMPFILE (bindfs, sshfs) the copies of
-// a pass wait under hidden names for their batch's flush; on FAT and exFAT through FUSE (neither
+// a pass wait under hidden names for their batch's flush, and without no-replace renames (bindfs)
+// a move or a move back is a copy under a hidden name too; on FAT and exFAT through FUSE (neither
 // no-replace renames nor hard links) a copy is written straight into its new name, and a kill
 // in the middle leaves it short there. Either answer leaves none of them, and every file whole.
 // Each file system is made for real in a child with its own mount namespace; each kill point is
@@ -51,12 +52,16 @@ enum class Kills {
     kOverOneCopy,  ///< at consecutive calls from the pass's middle: every step of a copy
 };
 
+// What is killed: the pass, or its undo once the pass has finished.
+enum class Killed { kPass, kUndo };
+
 struct Case {
     FileSystem fileSystem;
     bool keep;
     int files;
     std::size_t size;  ///< of each file: more than a block, for a kill inside a copy's data
     Kills kills;
+    Killed killed = Killed::kPass;
 };
 
 constexpr std::size_t kLarge = (std::size_t{5} << 20) / 4;
@@ -64,6 +69,10 @@ constexpr std::size_t kLarge = (std::size_t{5} << 20) / 4;
 const Case kCases[] = {
     {FileSystem::kBindfs, true, 24, 9000, Kills::kOverThePass},
     {FileSystem::kSshfs, true, 24, 9000, Kills::kOverThePass},
+    // Without no-replace renames every move is a copy, a flush and a delete, the copy under a
+    // hidden name until it is linked: of the pass, and of its undo.
+    {FileSystem::kBindfs, false, 12, 9000, Kills::kOverThePass},
+    {FileSystem::kBindfs, false, 12, 9000, Kills::kOverThePass, Killed::kUndo},
     {FileSystem::kFat, true, 6, kLarge, Kills::kOverOneCopy},
     {FileSystem::kFat, false, 6, kLarge, Kills::kOverOneCopy},
     {FileSystem::kExfat, true, 6, kLarge, Kills::kOverOneCopy},
@@ -72,7 +81,8 @@ const Case kCases[] = {
 
 std::string describe(const Case& c) {
     return std::string(testing_support::nameOf(c.fileSystem)) +
-           (c.keep ? ", keep ticked" : ", keep not ticked");
+           (c.keep ? ", keep ticked" : ", keep not ticked") +
+           (c.killed == Killed::kUndo ? ", its undo" : "");
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -108,8 +118,13 @@ struct Scene {
     faults::Renames renames;
 };
 
-faults::PassRunnerProcess runnerOver(const Scene& scene, const Case& c, const std::string& how) {
-    return faults::PassRunnerProcess(scene.folder, c.keep, how);
+faults::PassRunnerProcess runnerOver(const Scene& scene, const Case& c, const std::string& how,
+                                     Killed killed) {
+    std::vector<std::string> argv{PASS_RUNNER, scene.folder, c.keep ? "keep" : "move", how, "1"};
+    if (killed == Killed::kUndo) {
+        argv.emplace_back("undo");
+    }
+    return faults::PassRunnerProcess(argv);
 }
 
 // What the kill left: hidden entries, and files under a new name that hold less than a whole
@@ -163,12 +178,19 @@ void putRight(const platform::AbandonedRecord& record, Answer answer, ChildCheck
 // kills left behind, summed.
 Leftovers killAndPutRight(const TempFolder& mountPoint, const Case& c, Answer answer,
                           const std::string& stateFolder, ChildChecks& checks) {
-    long calls = 0;
-    {
-        const Scene whole(mountPoint, std::string("whole-") + (answer == Answer::kUndo ? "u" : "l"),
-                          c);
-        calls = runnerOver(whole, c, "count").readCalls();
-    }
+    // The calls of the whole pass, and of its undo after it, and the folder the pass leaves.
+    Contents passed;
+    const auto callsOf = [&](Killed killed) {
+        const Scene whole(mountPoint, "whole", c);
+        const long counted = runnerOver(whole, c, "count", killed).readCalls();
+        if (killed == Killed::kPass) {
+            passed = whole.contents();
+        }
+        return counted;
+    };
+    const long passCalls = callsOf(Killed::kPass);
+    const long first = c.killed == Killed::kUndo ? passCalls : 0;
+    const long calls = c.killed == Killed::kUndo ? callsOf(Killed::kUndo) - passCalls : passCalls;
     checks.expect(calls >= kKillPoints, "enough calls to spread the kills over");
     Leftovers seen;
     int withHidden = 0;
@@ -176,12 +198,14 @@ Leftovers killAndPutRight(const TempFolder& mountPoint, const Case& c, Answer an
     for (int point = 0; point < kKillPoints && calls >= kKillPoints; ++point) {
         const Scene scene(
             mountPoint, (answer == Answer::kUndo ? "undo-" : "leave-") + std::to_string(point), c);
-        const long call = c.kills == Kills::kOverThePass
-                              ? faults::killPoint(calls, point, kKillPoints)
-                              : calls / 2 + point;
+        const long call =
+            first + (c.kills == Kills::kOverThePass ? faults::killPoint(calls, point, kKillPoints)
+                                                    : calls / 2 + point);
+        // 元に戻す after an undo cut short gives back the folder as the pass left it.
+        const Contents& start = c.killed == Killed::kUndo ? passed : scene.before;
         std::string line;
         {
-            faults::PassRunnerProcess runner = runnerOver(scene, c, std::to_string(call));
+            faults::PassRunnerProcess runner = runnerOver(scene, c, std::to_string(call), c.killed);
             int done = 0;
             line = runner.readToStop(done);
             checks.expect(line.starts_with("stop ") && runner.kill(), "the pass stopped, killed",
@@ -198,7 +222,7 @@ Leftovers killAndPutRight(const TempFolder& mountPoint, const Case& c, Answer an
         checks.expect(records.size() <= 1, "one record at most");
         if (records.empty()) {
             // Killed while its record was being made: nothing was touched yet.
-            checks.expectContents(scene.contents(), {scene.before}, "the folder untouched");
+            checks.expectContents(scene.contents(), {start}, "the folder untouched");
             continue;
         }
         putRight(records.front(), answer, checks);
@@ -207,7 +231,7 @@ Leftovers killAndPutRight(const TempFolder& mountPoint, const Case& c, Answer an
             checks.expect(!name.starts_with("."), "no hidden entry left", name + "\n");
         }
         if (answer == Answer::kUndo) {
-            checks.expectContents(after, {scene.before}, "the folder as before the pass");
+            checks.expectContents(after, {start}, "the folder as before the pass");
         } else {
             for (const std::string& problem :
                  faults::wholenessProblems(scene.before, scene.renames, after)) {
