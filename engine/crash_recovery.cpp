@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/crash_recovery.h"
 
+#include <algorithm>
+#include <set>
+
+#include "engine/partial_copy.h"
 #include "engine/rename_plan.h"
 
 namespace engine {
@@ -9,6 +13,8 @@ PassOutcome outcomeOf(const PassRecord& record) {
     PassOutcome pass;
     pass.folder = record.folder;
     pass.keepOldFiles = record.keepOldFiles;
+    pass.hiddenPrefix = record.hiddenPrefix;
+    pass.cutShort = true;
     int cycleStart = -1;
     for (const PassRecord::Step& step : record.steps) {
         PlanStep planned{PlanStep::Kind::kMove, step.from, step.to, -1};
@@ -71,7 +77,7 @@ namespace {
 // The undo of the cycle that begins at `park`, added to `plan`.
 void appendCycleUndo(const PassOutcome& pass, std::size_t park, FileOperations& files,
                      UndoPlan& plan) {
-    PassOutcome cycle{pass.folder, pass.keepOldFiles, {}, {}};
+    PassOutcome cycle{pass.folder, pass.keepOldFiles, {}, {}, {}, pass.cutShort};
     for (std::size_t i = park; i < pass.steps.size(); ++i) {
         PlanStep step = pass.steps[i];
         step.cycleStart = 0;
@@ -83,8 +89,15 @@ void appendCycleUndo(const PassOutcome& pass, std::size_t park, FileOperations& 
     }
     UndoPlan undo = planUndo(cycle, files);
     for (UndoStep& step : undo.steps) {
-        step.file += plan.files;
-        plan.steps.push_back(std::move(step));
+        const bool planned =
+            step.kind == UndoStep::Kind::kRemovePartialCopy &&
+            std::any_of(plan.steps.begin(), plan.steps.end(), [&](const UndoStep& made) {
+                return made.kind == step.kind && made.from == step.from;
+            });
+        if (!planned) {  // a copy cut short is removed once, before the parked files move
+            step.file += plan.files;
+            plan.steps.push_back(std::move(step));
+        }
     }
     plan.files += undo.files;
     plan.leftAlone.insert(plan.leftAlone.end(), undo.leftAlone.begin(), undo.leftAlone.end());
@@ -95,13 +108,23 @@ void appendCycleUndo(const PassOutcome& pass, std::size_t park, FileOperations& 
 UndoPlan planLeaveAsIs(const PassOutcome& pass, FileOperations& files) {
     UndoPlan plan;
     plan.folder = pass.folder;
+    plan.hiddenPrefix = pass.hiddenPrefix;
+    // A copy cut short goes first; its name is free for a parked file after it.
+    std::set<std::string> freed;
+    for (std::size_t i = 0; i < pass.steps.size(); ++i) {
+        if (const std::optional<PartialCopy> partial = findPartialCopy(pass, i, files)) {
+            plan.steps.push_back(partialCopyRemoval(pass.steps[i], *partial, plan.files++));
+            freed.insert(pass.steps[i].to);
+        }
+    }
     for (std::size_t i = 0; i < pass.steps.size(); ++i) {
         const PlanStep& park = pass.steps[i];
         if (park.kind != PlanStep::Kind::kPark) {
             continue;
         }
         const std::optional<FileIdentity> parked = files.identify(pass.folder, park.to);
-        if (!parked || !parked->sameFileAs(pass.before[i])) {
+        // Parked by a copy and a delete where the file system cannot rename without replacing.
+        if (!parked || !(parked->sameFileAs(pass.before[i]) || parked->copyOf(pass.before[i]))) {
             continue;  // not parked now
         }
         const std::string* newName = &park.to;  // none found: not free, it is the parked one
@@ -112,7 +135,8 @@ UndoPlan planLeaveAsIs(const PassOutcome& pass, FileOperations& files) {
         }
         const std::string* home = nullptr;
         for (const std::string* name : {newName, &park.from}) {
-            if (home == nullptr && !files.nameExists(pass.folder, *name)) {
+            if (home == nullptr &&
+                (freed.contains(*name) || !files.nameExists(pass.folder, *name))) {
                 home = name;
             }
         }

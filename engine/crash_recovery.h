@@ -12,9 +12,9 @@
 
 namespace engine {
 
-/// The pass a record describes, as its undo needs it. The record of an undo cut short reads as
-/// the moves it made, so that taking it back puts the folder as the pass before it left it; the
-/// copies it removed are gone and stay so.
+/// The pass a record describes, as its undo needs it, marked as cut short. The record of an undo
+/// cut short reads as the moves it made, so that taking it back puts the folder as the pass before
+/// it left it; the copies it removed are gone and stay so.
 PassOutcome outcomeOf(const PassRecord& record);
 
 /// Whether the folder still holds any file of the pass, under its old name or its new or
@@ -24,7 +24,8 @@ bool folderHoldsThePass(const PassOutcome& pass, FileOperations& files);
 /// Leaves the folder as the pass left it, but for a file parked under a temporary name: that one
 /// gets its new name when it is free, else its old name; when both are taken by files of its
 /// own cycle, moved part way, that cycle is taken back (planUndo), as a failure inside it does.
-/// Throws what planUndo throws.
+/// A copy cut short under its new name (findPartialCopy) is removed, and so are the hidden
+/// copies the pass left without a name. Throws what planUndo throws.
 UndoPlan planLeaveAsIs(const PassOutcome& pass, FileOperations& files);
 
 }  // namespace engine

@@ -114,6 +114,30 @@ public:
     virtual void removeCopy(const std::string& folder, const std::string& name,
                             const FileIdentity& made) = 0;
 
+    /// Removes `names.target` if it is a copy of `names.source` cut short, holding nothing that
+    /// the source does not: a regular file with no other link that is still exactly `partial`,
+    /// no longer than the source, which is still exactly `original`, and whose every byte is the
+    /// source's byte at the same place. All that is checked right before the name is removed;
+    /// anything else under the name fails with kPathFileAccessError and stays. A missing name
+    /// fails with kFileNotFound.
+    virtual void removePartialCopy(const std::string& folder, NamePair names,
+                                   const FileIdentity& partial, const FileIdentity& original) = 0;
+
+    /// The beginning of every hidden temporary name that this pass's copies may have in its
+    /// folder before they are named (from passStarting() until passEnded(), the pass's own), for
+    /// the pass's record: should the program die meanwhile, the names it leaves that begin so are
+    /// copies that never got their name, which removeHiddenLeftovers() takes away. Empty where the
+    /// operations never make such names.
+    virtual std::string hiddenNamePrefix() const = 0;
+
+    /// Removes every regular file of `folder` whose name is one of the hidden temporary names
+    /// that begin with `prefix`, as hiddenNamePrefix() gave it in a pass a crash cut short:
+    /// copies that never got their name, no one's data. Never anything else (a folder, a link, a
+    /// name of another form); a prefix that is not of the form these operations give removes
+    /// nothing. Returns how many it removed. Fails with PlatformError when the folder cannot be
+    /// read or a name not be removed, having removed the others.
+    virtual int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) = 0;
+
     /// How `folder` compares names, found out from `sample`, the name of a file in it holding an
     /// ASCII letter: that name with the case of each such letter changed resolves to the same
     /// entry (kFolded), or to nothing or an entry of its own (kDistinct). In a folder that folds

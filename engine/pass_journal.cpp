@@ -31,6 +31,7 @@ void PassJournal::passStarting(const RenamePlan& plan, bool keepOldFiles, FileOp
     }
     m_record.folder = plan.folder;
     m_record.keepOldFiles = keepOldFiles;
+    m_record.hiddenPrefix = files.hiddenNamePrefix();
     // Every file's identity at once: on a large pass the look-ups are most of the record's cost.
     std::vector<std::string> looked;
     looked.reserve(plan.steps.size());

@@ -21,6 +21,10 @@ struct PassOutcome {
     bool keepOldFiles = true;
     std::vector<PlanStep> steps;
     std::vector<FileIdentity> before;
+    /// Read from the record of a pass a crash cut short (see outcomeOf): how its hidden copies'
+    /// names begin, and that a copy may have been cut short under the name it was written to.
+    std::string hiddenPrefix{};
+    bool cutShort = false;
 };
 
 /// Keeps the record of the program's passes and remembers the last one for its undo. A pass

@@ -94,13 +94,18 @@ bool readNumber(std::string_view text, Number& number) {
 
 std::string formatRecord(const PassRecord& record) {
     std::string text;
-    text.reserve(64 + record.folder.size() + record.steps.size() * 120);
+    text.reserve(80 + record.folder.size() + record.steps.size() * 120);
     text += kHeader;
     text += record.finished ? kFinishedMark[0] : kRunning;
     text += record.kind == PassRecord::Kind::kPass ? "\nkind pass\n" : "\nkind undo\n";
     text += "folder ";
     appendEscaped(text, record.folder);
     text += record.keepOldFiles ? "\nmode keep\n" : "\nmode move\n";
+    if (!record.hiddenPrefix.empty()) {
+        text += "hidden ";
+        appendEscaped(text, record.hiddenPrefix);
+        text += '\n';
+    }
     for (const PassRecord::Step& step : record.steps) {
         text += "step ";
         for (const auto& [kind, name] : kStepWords) {
@@ -153,6 +158,12 @@ std::optional<PassRecord> parseRecord(const std::string& text) {
                 return std::nullopt;
             }
             record.folder = *folder;
+        } else if (words.size() == 2 && words[0] == "hidden") {
+            const auto prefix = unescaped(words[1]);
+            if (!prefix) {
+                return std::nullopt;
+            }
+            record.hiddenPrefix = *prefix;
         } else if (words.size() == 2 && words[0] == "mode") {
             record.keepOldFiles = words[1] == "keep";
         } else if (words.size() == 9 && words[0] == "step") {

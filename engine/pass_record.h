@@ -35,6 +35,9 @@ struct PassRecord {
     Kind kind = Kind::kPass;
     std::string folder;
     bool keepOldFiles = true;
+    /// How the names of the hidden copies the pass makes in its folder begin, before each gets
+    /// its name (FileOperations::hiddenNamePrefix); empty in a record from before records said.
+    std::string hiddenPrefix;
     std::vector<Step> steps;
     bool finished = false;
 };

@@ -24,7 +24,8 @@ bool stillAsPlanned(const UndoStep& step, const std::optional<FileIdentity>& now
     if (!now) {
         return false;
     }
-    if (step.kind == UndoStep::Kind::kRemoveCopy) {
+    if (step.kind == UndoStep::Kind::kRemoveCopy ||
+        step.kind == UndoStep::Kind::kRemovePartialCopy) {
         return *now == step.expected;
     }
     return now->sameFileAs(step.expected) && unchangedContents(*now, step.expected);
@@ -48,6 +49,16 @@ std::vector<std::string> carryOutUndo(const UndoPlan& plan, FileOperations& file
             skipped.insert(step.file);
         } else if (step.kind == UndoStep::Kind::kRemoveCopy) {
             files.removeCopy(plan.folder, step.from, *now);
+        } else if (step.kind == UndoStep::Kind::kRemovePartialCopy) {
+            try {
+                files.removePartialCopy(plan.folder, {.source = step.to, .target = step.from},
+                                        step.expected, step.original);
+            } catch (const PlatformError& error) {
+                if (error.number() != kPathFileAccessError) {
+                    throw;
+                }
+                leftAlone.push_back(step.from);  // it holds bytes of its own: it stays
+            }
         } else if (step.kind == UndoStep::Kind::kCaseBack) {
             files.changeCase(plan.folder, {.source = step.from, .target = step.to});
         } else {
@@ -88,8 +99,11 @@ bool runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
             if (progress != nullptr) {
                 progress->setTotal(plan.files);
             }
-            journal.undoStarting(recordOf(plan));
+            journal.undoStarting(recordOf(plan, files.hiddenNamePrefix()));
             try {
+                if (!plan.hiddenPrefix.empty()) {
+                    files.removeHiddenLeftovers(plan.folder, plan.hiddenPrefix);
+                }
                 leftAlone = carryOutUndo(plan, files, progress);
             } catch (...) {
                 journal.undoEnded();

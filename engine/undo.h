@@ -16,7 +16,8 @@ namespace engine {
 /// Carries out `plan` (see planUndo) as a pass of its own: its record written before the first
 /// change (through `journal`, which then has nothing left to take back, however the undo ends),
 /// `progress` told of every file and able to stop it, each file checked once more just before
-/// its step (one changed meanwhile is left alone and named). Ends with `refreshFileList` and
+/// its step (one changed meanwhile is left alone and named), the hidden copies that a pass cut
+/// short left (plan.hiddenPrefix) removed before the first step. Ends with `refreshFileList` and
 /// the closing message under 作業完了 that names the files left alone; a failure stops it where
 /// it is and shows the pass's failure message; Cancel stops it before the next file. Nothing
 /// escapes. Returns true when every step was made or passed over, false when it stopped.

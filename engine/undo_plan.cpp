@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/partial_copy.h"
+
 namespace engine {
 
 namespace {
@@ -34,6 +36,7 @@ public:
     Planner(const PassOutcome& pass, FileOperations& files)
         : m_pass(pass), m_files(files), m_names(pass.folder, files) {
         m_plan.folder = pass.folder;
+        m_plan.hiddenPrefix = pass.hiddenPrefix;
     }
 
     UndoPlan plan() {
@@ -43,6 +46,12 @@ public:
         for (std::size_t i = m_pass.steps.size(); i-- > 0;) {
             const PlanStep& step = m_pass.steps[i];
             const FileIdentity& before = m_pass.before[i];
+            if (const std::optional<PartialCopy> partial = findPartialCopy(m_pass, i, m_files)) {
+                // The step was cut short: its file is still where it was, and the copy goes.
+                m_plan.steps.push_back(partialCopyRemoval(step, *partial, m_plan.files++));
+                m_names.set(step.to, false);
+                continue;
+            }
             switch (step.kind) {
                 case PlanStep::Kind::kCopy:
                     takeBackCopy(step, before);
@@ -174,6 +183,12 @@ private:
 
 }  // namespace
 
+UndoStep partialCopyRemoval(const PlanStep& step, const PartialCopy& copy, int file) {
+    UndoStep removal{UndoStep::Kind::kRemovePartialCopy, step.to, step.from, copy.partial, file};
+    removal.original = copy.original;
+    return removal;
+}
+
 bool unchangedContents(const FileIdentity& now, const FileIdentity& before) {
     return now.size == before.size && now.modified == before.modified;
 }
@@ -182,16 +197,18 @@ UndoPlan planUndo(const PassOutcome& pass, FileOperations& files) {
     return Planner(pass, files).plan();
 }
 
-PassRecord recordOf(const UndoPlan& plan) {
+PassRecord recordOf(const UndoPlan& plan, const std::string& hiddenPrefix) {
     PassRecord record;
     record.kind = PassRecord::Kind::kUndo;
     record.folder = plan.folder;
     record.keepOldFiles = false;
+    record.hiddenPrefix = hiddenPrefix;
     for (const UndoStep& step : plan.steps) {
-        record.steps.push_back({step.kind == UndoStep::Kind::kRemoveCopy
-                                    ? PassRecord::Step::Kind::kRemoveCopy
-                                    : PassRecord::Step::Kind::kMoveBack,
-                                step.from, step.to, step.expected});
+        const bool removal = step.kind == UndoStep::Kind::kRemoveCopy ||
+                             step.kind == UndoStep::Kind::kRemovePartialCopy;
+        record.steps.push_back(
+            {removal ? PassRecord::Step::Kind::kRemoveCopy : PassRecord::Step::Kind::kMoveBack,
+             step.from, removal ? std::string() : step.to, step.expected});
     }
     return record;
 }

@@ -18,6 +18,9 @@ struct UndoStep {
         kRemoveCopy,  ///< the copy `from` removed, while it is exactly `expected`
         kMoveBack,    ///< `from` moved back to `to` by a no-replace rename (copyThenDelete)
         kCaseBack,    ///< `from` given back `to`, its name in another letter case (changeCase)
+        /// `from`, a copy of `to` that a crash cut short (see findPartialCopy), removed while it
+        /// is exactly `expected`, `to` exactly `original`, and it holds only `to`'s bytes
+        kRemovePartialCopy,
     };
     Kind kind;
     std::string from;
@@ -29,6 +32,8 @@ struct UndoStep {
     /// The first step of its file (told to the progress window), and the last.
     bool firstOfFile = true;
     bool lastOfFile = true;
+    /// kRemovePartialCopy: the file it was copied from, as the plan found it.
+    FileIdentity original{};
 };
 
 /// Everything an undo will do, worked out before any file is touched.
@@ -40,6 +45,9 @@ struct UndoPlan {
     /// Names of files the pass made or moved that were changed, moved or replaced since: left
     /// where they are.
     std::vector<std::string> leftAlone;
+    /// Of a pass a crash cut short: how the names of the hidden copies it left begin, all of
+    /// them removed (FileOperations::removeHiddenLeftovers); empty for none.
+    std::string hiddenPrefix;
 };
 
 /// An old name that a file of the undo is to get back is taken: the undo stops before it
@@ -59,13 +67,22 @@ private:
 /// (a chain from its other end, a cycle through its temporary name). A step the pass did not
 /// make is passed over. A copy is removed only while it is still exactly the copy the pass
 /// made and its original is still there; a moved file only while it is the same file with the
-/// same size and modification time; others are left alone and named. Throws OldNameTaken when
+/// same size and modification time; others are left alone and named. Of a pass a crash cut
+/// short, a copy cut short under its new name is removed (findPartialCopy) and so are the hidden
+/// copies it left without a name. Throws OldNameTaken when
 /// a name a file is to get back is taken by anything the undo does not move away first, and
 /// PlatformError when the folder cannot be read.
 UndoPlan planUndo(const PassOutcome& pass, FileOperations& files);
 
-/// The undo's own record, written before its first change.
-PassRecord recordOf(const UndoPlan& plan);
+/// The undo's own record, written before its first change; `hiddenPrefix` is how the names of
+/// the hidden copies it may make begin (FileOperations::hiddenNamePrefix).
+PassRecord recordOf(const UndoPlan& plan, const std::string& hiddenPrefix);
+
+struct PartialCopy;
+
+/// The step of an undo that removes `copy`, found cut short under the new name of `step`; `file`
+/// is its number among the undo's files.
+UndoStep partialCopyRemoval(const PlanStep& step, const PartialCopy& copy, int file);
 
 /// Whether `now` is `before` moved or copied by this program, not written to since: the same
 /// size and modification time (a rename changes the change time, a copy the inode).

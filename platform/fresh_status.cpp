@@ -50,4 +50,14 @@ bool unchangedSince(const struct stat& before, const struct stat& now) {
            now.st_ctim == before.st_ctim;
 }
 
+bool statusOf(int dirFd, const std::string& name, struct stat& st, const char* what) {
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        throw errnoError(errno, what);
+    }
+    return false;
+}
+
 }  // namespace platform

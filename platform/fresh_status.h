@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 namespace platform {
 
 /// The status of the open file `fd` as its file system holds it now: a network or FUSE file
@@ -14,5 +16,9 @@ struct stat freshStatus(int fd, const char* what);
 /// Whether `now` is the same file as `before`, with the same size, modification time and
 /// change time: nothing wrote to it, truncated it or changed its attributes in between.
 bool unchangedSince(const struct stat& before, const struct stat& now);
+
+/// The status of `name` (a link's own) in the folder open as `dirFd` into `st`, or false where
+/// nothing has that name. Throws PlatformError naming `what` for any other failure.
+bool statusOf(int dirFd, const std::string& name, struct stat& st, const char* what);
 
 }  // namespace platform

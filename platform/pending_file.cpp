@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/errno_error.h"
-#include "platform/hidden_name.h"
 #include "platform/no_replace_move.h"
 
 namespace platform {
@@ -27,7 +26,8 @@ bool lacksUnnamedFiles(int e) {
 
 }  // namespace
 
-PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities)
+PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities,
+                         HiddenNames& hiddenNames)
     : m_dirFd(dirFd), m_name(std::move(name)) {
     if (!capabilities.noReplaceRename && !capabilities.hardLinks) {
         m_fd.reset(::openat(dirFd, m_name.c_str(),
@@ -49,7 +49,7 @@ PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabi
         capabilities.unnamedTemporary = false;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string hidden = hiddenTemporaryName();
+        std::string hidden = hiddenNames.next();
         m_fd.reset(::openat(dirFd, hidden.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
         if (m_fd.valid()) {

@@ -4,17 +4,19 @@
 #include <string>
 
 #include "platform/folder_capabilities.h"
+#include "platform/hidden_name.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
 
 /// A new regular file being written inside a folder, which appears there under its own name
 /// only when publish() is called, and vanishes if the object goes without being published.
-/// It is an unnamed file (O_TMPFILE) where the file system allows, else a short hidden file
-/// created exclusively with mode 0600. On a file system that can give it a name neither by a
-/// no-replace rename nor by a hard link, it is the new name itself, created exclusively with
-/// mode 0600 (a crash while it is written leaves it there, partial, beside the whole original,
-/// never in place of another file). Flushing its data before publish() is the caller's part.
+/// It is an unnamed file (O_TMPFILE) where the file system allows, else a hidden file named by
+/// the pass's HiddenNames, created exclusively with mode 0600. On a file system that can give it a
+/// name neither by a no-replace rename nor by a hard link, it is the new name itself, created
+/// exclusively with mode 0600 (a crash while it is written leaves it there, partial, beside the
+/// whole original, never in place of another file). Flushing its data before publish() is the
+/// caller's part.
 class PendingFile {
 public:
     /// What publish() came to.
@@ -26,10 +28,11 @@ public:
     };
 
     /// Creates the file that is to become `name` in the folder open as `dirFd`, which must
-    /// outlive this object, as `capabilities` allow. Clears capabilities.unnamedTemporary when
-    /// the file system has no unnamed files. Throws PlatformError (kFileAlreadyExists when the
-    /// file is the new name itself and that is taken).
-    PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities);
+    /// outlive this object, as `capabilities` allow, a hidden one named by `hiddenNames`. Clears
+    /// capabilities.unnamedTemporary when the file system has no unnamed files. Throws
+    /// PlatformError (kFileAlreadyExists when the file is the new name itself and that is taken).
+    PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities,
+                HiddenNames& hiddenNames);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;

@@ -92,17 +92,6 @@ bool isSameFileSeenTwice(const struct stat& a, const struct stat& b) {
 // Where the file system takes no other names.
 constexpr char kAsciiTemporaryPrefix[] = "zurario-work_";
 
-// The status of `name`, or false where nothing has that name.
-bool statusOf(int dirFd, const std::string& name, struct stat& st, const char* what) {
-    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        return true;
-    }
-    if (errno != ENOENT) {
-        throw errnoError(errno, what);
-    }
-    return false;
-}
-
 // Another program changed the file while it was copied (saved a new version, appended to it)
 // or put another file under its name: the copy is not of the file there now.
 [[noreturn]] void throwChanged(const char* what) {
@@ -152,6 +141,7 @@ void PosixFileOperations::passStarting(const std::string& folder) {
     m_passNames.reset();
     m_passChanged = false;
     m_batch.fitDescriptorLimit();
+    m_hiddenNames = HiddenNames();
 }
 
 void PosixFileOperations::makeDurable() {
@@ -470,7 +460,8 @@ void PosixFileOperations::copyRegular(const SourceFile& source, int dirFd,
     const bool intoItsName = !capabilities.noReplaceRename && !capabilities.hardLinks;
     const bool waits = durability == Durability::kBatched && m_namingWorks && !intoItsName;
     for (;;) {
-        auto pending = std::make_unique<PendingFile>(dirFd, names.target, capabilities);
+        auto pending =
+            std::make_unique<PendingFile>(dirFd, names.target, capabilities, m_hiddenNames);
         capabilities.copyMethod =
             copyData(source, pending->fd(), capabilities.copyMethod,
                      withWriteBehind(pending->fd(), source.status.st_size, copyProgress()));

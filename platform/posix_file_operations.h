@@ -13,6 +13,7 @@
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
+#include "platform/hidden_name.h"
 #include "platform/pass_folder_names.h"
 #include "platform/unique_fd.h"
 
@@ -53,6 +54,12 @@ public:
         const std::string& folder, const std::vector<std::string>& names) override;
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
+    void removePartialCopy(const std::string& folder, engine::NamePair names,
+                           const engine::FileIdentity& partial,
+                           const engine::FileIdentity& original) override;
+    /// Drawn anew at each passStarting().
+    std::string hiddenNamePrefix() const override;
+    int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
 
@@ -121,6 +128,7 @@ private:
     /// may wait in the batch.
     bool m_namingWorks = false;
     CopyBatch m_batch;
+    HiddenNames m_hiddenNames;  ///< of the pass under way, or of the last one
 };
 
 }  // namespace platform

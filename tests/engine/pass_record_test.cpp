@@ -28,6 +28,7 @@ PassRecord sample() {
     record.kind = PassRecord::Kind::kPass;
     record.folder = "/home/u/写真 2026/100%";
     record.keepOldFiles = false;
+    record.hiddenPrefix = ".~k3x9q";
     record.steps = {
         {Step::Kind::kPark, "a b\nc.jpg", "ズラリオ作業中_a b\nc.jpg", {1, 2, 3, 4, 5}},
         {Step::Kind::kMove, std::string("\xff\x01%20", 4), "1.jpg", {9, 8, 0, -7, 6}},
@@ -41,7 +42,8 @@ PassRecord sample() {
 
 bool sameRecord(const PassRecord& a, const PassRecord& b) {
     if (a.kind != b.kind || a.folder != b.folder || a.keepOldFiles != b.keepOldFiles ||
-        a.finished != b.finished || a.steps.size() != b.steps.size()) {
+        a.hiddenPrefix != b.hiddenPrefix || a.finished != b.finished ||
+        a.steps.size() != b.steps.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.steps.size(); ++i) {
@@ -67,6 +69,13 @@ TEST(PassRecordText, ReadsBackExactlyAndMarksFinishedInPlace) {
     const auto finished = engine::parseRecord(text);
     ASSERT_TRUE(finished.has_value());
     EXPECT_TRUE(finished->finished);
+
+    // A record from before records named the pass's hidden copies still reads, naming none.
+    const auto older = engine::parseRecord(
+        "ZURARIO-PASS 1 R\nkind pass\nfolder /p\nmode keep\nstep copy a 1.jpg 1 2 3 4 5\nend\n");
+    ASSERT_TRUE(older.has_value());
+    EXPECT_EQ(older->hiddenPrefix, "");
+    EXPECT_EQ(older->steps.size(), 1u);
 }
 
 // A save cut short at any byte is never taken for a record.
@@ -129,6 +138,7 @@ TEST(PassJournal, TheRecordIsWrittenBeforeTheFirstChangeAndFinishedAfterTheLast)
         EXPECT_FALSE(atFirstChange->finished);
         EXPECT_EQ(atFirstChange->folder, pass.files.folder());
         EXPECT_EQ(atFirstChange->keepOldFiles, keep);
+        EXPECT_EQ(atFirstChange->hiddenPrefix, pass.files.hiddenNamePrefix());
         EXPECT_EQ(atFirstChange->steps.size(), pass.files.changes().size());
         for (const Step& step : atFirstChange->steps) {
             if (step.kind == Step::Kind::kUnpark) {

@@ -91,6 +91,24 @@ public:
                     const engine::FileIdentity& made) override {
         m_real.removeCopy(folder, name, made);
     }
+    void removePartialCopy(const std::string& folder, engine::NamePair names,
+                           const engine::FileIdentity& partial,
+                           const engine::FileIdentity& original) override {
+        m_real.removePartialCopy(folder, names, partial, original);
+    }
+    std::string hiddenNamePrefix() const override { return m_real.hiddenNamePrefix(); }
+    int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override {
+        return m_real.removeHiddenLeftovers(folder, prefix);
+    }
+    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
+        return m_real.letterCaseIn(folder, sample);
+    }
+    void changeCase(const std::string& folder, engine::NamePair names) override {
+        m_real.changeCase(folder, names);
+    }
+    void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
+    void makeDurable() override { m_real.makeDurable(); }
+    void passEnded() noexcept override { m_real.passEnded(); }
 
 private:
     platform::PosixFileOperations m_real;

@@ -228,4 +228,36 @@ void MemoryFileOperations::removeCopy(const std::string& folder, const std::stri
     m_entries.erase(name);
 }
 
+void MemoryFileOperations::removePartialCopy(const std::string& folder, engine::NamePair names,
+                                             const engine::FileIdentity& partial,
+                                             const engine::FileIdentity& original) {
+    begin("remove partial " + names.target);
+    checkName(names.source);
+    checkName(names.target);
+    checkFolder(folder);
+    const Entry& copy = source(names.target);
+    const auto from = m_entries.find(names.source);
+    if (copy.kind != Kind::kFile || identify(folder, names.target) != partial ||
+        from == m_entries.end() || identify(folder, names.source) != original ||
+        !from->second.bytes.starts_with(copy.bytes)) {
+        throw PlatformError(engine::kPathFileAccessError, names.target + " is not a partial copy");
+    }
+    m_entries.erase(names.target);
+}
+
+int MemoryFileOperations::removeHiddenLeftovers(const std::string& folder,
+                                                const std::string& prefix) {
+    begin("leftovers " + prefix);
+    checkFolder(folder);
+    int removed = 0;
+    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+        const bool leftover = entry->second.kind == Kind::kFile && !prefix.empty() &&
+                              entry->first.size() > prefix.size() &&
+                              entry->first.starts_with(prefix);
+        removed += leftover ? 1 : 0;
+        entry = leftover ? m_entries.erase(entry) : std::next(entry);
+    }
+    return removed;
+}
+
 }  // namespace testing_support

@@ -39,7 +39,7 @@ public:
     std::map<std::string, std::string> contents() const;
 
     /// Every change asked for, in order, failed ones too: "copy A B", "move A B" (copyThenDelete),
-    /// "case A B" (changeCase) and "delete A".
+    /// "case A B" (changeCase), "delete A" and the removals below.
     const std::vector<std::string>& changes() const { return m_changes; }
     /// How many times nameExists was asked.
     int lookUps() const { return m_lookUps; }
@@ -70,6 +70,16 @@ public:
     /// Recorded as "remove A".
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
+    /// Recorded as "remove partial A".
+    void removePartialCopy(const std::string& folder, engine::NamePair names,
+                           const engine::FileIdentity& partial,
+                           const engine::FileIdentity& original) override;
+    std::string hiddenNamePrefix() const override { return hiddenPrefix; }
+    /// Removes the files whose names begin with `prefix` and go on after it; recorded as
+    /// "leftovers PREFIX".
+    int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override;
+    /// What hiddenNamePrefix() says.
+    std::string hiddenPrefix = ".~tests";
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;
     void makeDurable() override;

@@ -11,9 +11,9 @@ namespace testing_support {
 
 /// The real file operations, every call passed on so that the pass works as it does in the
 /// program, with beforeChange() called before each call that changes the folder (a copy, a
-/// delete, a move, a change of letter case, a copy removed) and before the pass's flush at its
-/// end: the point where a test acts as another program would, injects a failure or cuts the
-/// power.
+/// delete, a move, a change of letter case, a copy removed, leftovers removed) and before the
+/// pass's flush at its end: the point where a test acts as another program would, injects a
+/// failure or cuts the power.
 class WatchedFileOperations : public engine::FileOperations {
 public:
     void copyFile(const std::string& folder, engine::NamePair names) override {
@@ -36,6 +36,17 @@ public:
                     const engine::FileIdentity& made) override {
         beforeChange();
         m_real.removeCopy(folder, name, made);
+    }
+    void removePartialCopy(const std::string& folder, engine::NamePair names,
+                           const engine::FileIdentity& partial,
+                           const engine::FileIdentity& original) override {
+        beforeChange();
+        m_real.removePartialCopy(folder, names, partial, original);
+    }
+    std::string hiddenNamePrefix() const override { return m_real.hiddenNamePrefix(); }
+    int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override {
+        beforeChange();
+        return m_real.removeHiddenLeftovers(folder, prefix);
     }
     void makeDurable() override {
         beforeChange();
