@@ -74,6 +74,8 @@ const Case kCases[] = {
     // Half way through the third file's copy: two copies made, the third part written.
     {"KeepTickedInsideACopy", true, faults::namesNumbered("f%d.dat", 1, 4), kMiB,
      HeldAt::kInsideACopy, 5 * kMiB / 2, Answer::kReturn},
+    {"KeepTickedInsideACopyLeftAsItIs", true, faults::namesNumbered("f%d.dat", 1, 4), kMiB,
+     HeldAt::kInsideACopy, 5 * kMiB / 2, Answer::kLeaveAsItIs},
     {"KeepNotTickedAfterThreeRenames", false, faults::namesNumbered("f%d.dat", 1, 8), 8192,
      HeldAt::kAfterRenames, 3, Answer::kReturn},
     {"KeepNotTickedAfterThreeRenamesLeftAsItIs", false, faults::namesNumbered("f%d.dat", 1, 8),
@@ -288,20 +290,31 @@ TEST_P(RestartAfterKill, TheFolderIsPutRight) {
                  before.contents, faults::numberedRenames(listed, 1, "n", "dat"), after.contents)) {
             ADD_FAILURE() << problem;
         }
-        EXPECT_EQ(after.contents.size(), before.contents.size()) << namesOf(after.contents);
-        // With no file parked there is nothing to put right: the folder stays as the kill left it.
-        if (std::none_of(afterKill.contents.begin(), afterKill.contents.end(),
-                         [&](const auto& entry) { return entry.first.starts_with(temporary); })) {
-            EXPECT_TRUE(after.contents == afterKill.contents)
-                << testing_support::contentsDifference(after.contents, afterKill.contents);
-        }
-        // Only renamed: each file's bytes are still in its own inode.
-        std::map<std::string, ino_t> inodeOfBytes;
-        for (const auto& [name, bytes] : before.contents) {
-            inodeOfBytes[bytes] = before.inodes.at(name);
-        }
-        for (const auto& [name, bytes] : after.contents) {
-            EXPECT_EQ(after.inodes.at(name), inodeOfBytes[bytes]) << name << " is another file";
+        if (test.keep) {
+            // The old files untouched beside whichever copies were whole.
+            for (const auto& [name, bytes] : before.contents) {
+                EXPECT_TRUE(after.contents.contains(name) && after.contents.at(name) == bytes &&
+                            after.inodes.at(name) == before.inodes.at(name))
+                    << name << " is not the file it was";
+            }
+        } else {
+            EXPECT_EQ(after.contents.size(), before.contents.size()) << namesOf(after.contents);
+            // With no file parked there is nothing to put right: the folder stays as the kill
+            // left it.
+            if (std::none_of(
+                    afterKill.contents.begin(), afterKill.contents.end(),
+                    [&](const auto& entry) { return entry.first.starts_with(temporary); })) {
+                EXPECT_TRUE(after.contents == afterKill.contents)
+                    << testing_support::contentsDifference(after.contents, afterKill.contents);
+            }
+            // Only renamed: each file's bytes are still in its own inode.
+            std::map<std::string, ino_t> inodeOfBytes;
+            for (const auto& [name, bytes] : before.contents) {
+                inodeOfBytes[bytes] = before.inodes.at(name);
+            }
+            for (const auto& [name, bytes] : after.contents) {
+                EXPECT_EQ(after.inodes.at(name), inodeOfBytes[bytes]) << name << " is another file";
+            }
         }
     }
     EXPECT_EQ(recordsIn(state), std::vector<std::string>()) << "a record is left";
