@@ -6,10 +6,9 @@
 // and name for name, the same files under the same names; そのまま leaves every file whole under
 // its old or its new name. Either way no temporary and no hidden copy is left, and no record.
 //
-// Both programs are the installed one, driven through their windows by window_driver (loaded
-// with LD_PRELOAD); the file system runs in this process, in a mount namespace of its own that
-// the programs share.
-#include <dlfcn.h>
+// Both runs are the program itself (zurario as built, main() and all), driven through its
+// windows by window_driver, loaded with LD_PRELOAD; the file system runs in this process, in a
+// mount namespace of its own that the programs share.
 #include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -71,7 +70,8 @@ struct Case {
 constexpr std::size_t kMiB = 1 << 20;
 
 const Case kCases[] = {
-    // Half way through the third file's copy: two copies made, the third part written.
+    // Half way through the third file's copy: the first two copied (on a file system without
+    // O_TMPFILE, not both named yet: hidden copies), the third part written.
     {"KeepTickedInsideACopy", true, faults::namesNumbered("f%d.dat", 1, 4), kMiB,
      HeldAt::kInsideACopy, 5 * kMiB / 2, Answer::kReturn},
     {"KeepTickedInsideACopyLeftAsItIs", true, faults::namesNumbered("f%d.dat", 1, 4), kMiB,
