@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace faults {
 
@@ -17,7 +19,8 @@ PassRunnerProcess::PassRunnerProcess(const std::string& folder, bool keep, const
                                      const std::string& start)
     : PassRunnerProcess({PASS_RUNNER, folder, keep ? "keep" : "move", how, start}) {}
 
-PassRunnerProcess::PassRunnerProcess(std::vector<std::string> arguments) {
+PassRunnerProcess::PassRunnerProcess(std::vector<std::string> arguments,
+                                     const std::vector<std::string>& environment) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe");
@@ -30,7 +33,21 @@ PassRunnerProcess::PassRunnerProcess(std::vector<std::string> arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> variables = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& added) { return added.starts_with(name); })) {
+            variables.emplace_back(variable);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     m_out = fds[0];
@@ -80,6 +97,27 @@ std::string PassRunnerProcess::readToStop(int& done) {
         ++done;
     }
     return line;
+}
+
+void PassRunnerProcess::sendKill() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+    }
+}
+
+bool PassRunnerProcess::ended() {
+    if (m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+        m_pid = 0;
+    }
+    return m_pid == 0;
+}
+
+int PassRunnerProcess::wait() {
+    if (m_pid > 0) {
+        ::waitpid(m_pid, &m_status, 0);
+        m_pid = 0;
+    }
+    return m_status;
 }
 
 bool PassRunnerProcess::kill() {

@@ -16,8 +16,10 @@ class PassRunnerProcess {
 public:
     PassRunnerProcess(const std::string& folder, bool keep, const std::string& how,
                       const std::string& start = "1");
-    /// Another program that speaks the same way, started as `argv` (the program first).
-    explicit PassRunnerProcess(std::vector<std::string> argv);
+    /// Another program that speaks the same way, started as `argv` (the program first), with
+    /// `environment` ("NAME=value") added to this process's own or replacing its entries.
+    explicit PassRunnerProcess(std::vector<std::string> argv,
+                               const std::vector<std::string>& environment = {});
     ~PassRunnerProcess();
     PassRunnerProcess(const PassRunnerProcess&) = delete;
     PassRunnerProcess& operator=(const PassRunnerProcess&) = delete;
@@ -32,10 +34,18 @@ public:
     std::string readToStop(int& done);
     /// Kills the pass; true when it was still running.
     bool kill();
+    /// Sends SIGKILL and returns at once: a program held in a call of a FUSE file system ends
+    /// only once that call has been let go (then wait()).
+    void sendKill();
+    /// Whether the program has ended (it is then reaped: wait() returns its status at once).
+    bool ended();
+    /// Waits for the program to end and returns its wait status.
+    int wait();
 
 private:
     pid_t m_pid = 0;
     int m_out = -1;
+    int m_status = -1;
 };
 
 /// The call to stop before for kill point `point` of `points` over a pass of `calls` calls: one

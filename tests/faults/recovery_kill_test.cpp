@@ -42,16 +42,6 @@ struct Kind {
     const char* start;
 };
 
-std::vector<std::string> named(const char* format, int first, int count) {
-    std::vector<std::string> names;
-    for (int i = first; i < first + count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, format, i);
-        names.emplace_back(name);
-    }
-    return names;
-}
-
 // The old files' names in byte order, as pass_runner lists them.
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -59,13 +49,13 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 }
 
 const Kind kKinds[] = {
-    {"keep ticked", Mode::kKeep, named("f%03d", 0, 30), "1"},
-    {"keep not ticked", Mode::kMove, named("f%03d", 0, 30), "1"},
-    {"the literal order", Mode::kMoveLinked, named("f%03d", 0, 12), "1"},
+    {"keep ticked", Mode::kKeep, faults::namesNumbered("f%03d", 0, 30), "1"},
+    {"keep not ticked", Mode::kMove, faults::namesNumbered("f%03d", 0, 30), "1"},
+    {"the literal order", Mode::kMoveLinked, faults::namesNumbered("f%03d", 0, 12), "1"},
     // n0.dat … n29.dat numbered from 1: one chain, run from its top down.
-    {"a chain", Mode::kMove, named("n%d.dat", 0, 30), "1"},
+    {"a chain", Mode::kMove, faults::namesNumbered("n%d.dat", 0, 30), "1"},
     // n1.dat … n12.dat listed in byte order (n1, n10, n11, n12, n2, …) numbered from 1: cycles.
-    {"cycles", Mode::kMove, named("n%d.dat", 1, 12), "1"},
+    {"cycles", Mode::kMove, faults::namesNumbered("n%d.dat", 1, 12), "1"},
 };
 
 struct KilledPass {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/faults/whole_files.h"
 
+#include <cstdio>
+
 #include "engine/rename_plan.h"
 
 namespace faults {
@@ -66,6 +68,16 @@ std::vector<std::string> wholenessProblemsWithParking(const Contents& before,
         found.push_back(std::to_string(temporaries) + " temporary names at once");
     }
     return found;
+}
+
+std::vector<std::string> namesNumbered(const char* format, int first, int count) {
+    std::vector<std::string> names;
+    for (int i = first; i < first + count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, format, i);
+        names.emplace_back(name);
+    }
+    return names;
 }
 
 Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,

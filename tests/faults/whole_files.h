@@ -29,6 +29,9 @@ std::vector<std::string> wholenessProblemsWithParking(const testing_support::Con
                                                       const Renames& renames,
                                                       const testing_support::Contents& after);
 
+/// `count` names made by `format` (printf, one int) from the numbers `first` onwards.
+std::vector<std::string> namesNumbered(const char* format, int first, int count);
+
 /// The renames a pass with the given texts gives `names`, numbered from `first` in order.
 Renames numberedRenames(const std::vector<std::string>& names, int first, const std::string& before,
                         const std::string& extension);

@@ -288,6 +288,11 @@ void PausingFileSystem::holdAfter(long long bytes) {
     m_holdAt = bytes;
 }
 
+void PausingFileSystem::holdRenamesAfter(int renames) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_renamesToPass = renames;
+}
+
 void PausingFileSystem::holdFolderFlushes() {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_holdFolderFlushes = true;
@@ -298,12 +303,18 @@ void PausingFileSystem::release() {
     m_held = false;
     m_holdFolderFlushes = false;
     m_holdAt = -1;
+    m_renamesToPass = -1;
     m_changed.notify_all();
 }
 
 int PausingFileSystem::heldCalls() const {
     const std::lock_guard<std::mutex> lock(m_lock);
     return m_waiting;
+}
+
+bool PausingFileSystem::waitForHeldCall(std::chrono::milliseconds longest) const {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, longest, [&] { return m_waiting > 0; });
 }
 
 long long PausingFileSystem::bytesRead() const {
@@ -313,13 +324,19 @@ long long PausingFileSystem::bytesRead() const {
 
 void PausingFileSystem::passGate(bool isRead) {
     std::unique_lock<std::mutex> lock(m_lock);
+    if (!isRead && m_renamesToPass > 0) {
+        --m_renamesToPass;
+        return;
+    }
     const auto held = [&] {
-        return m_held || (isRead && m_holdAt >= 0 && m_bytesRead >= m_holdAt);
+        return m_held || (isRead && m_holdAt >= 0 && m_bytesRead >= m_holdAt) ||
+               (!isRead && m_renamesToPass == 0);
     };
     if (!held()) {
         return;
     }
     ++m_waiting;
+    m_changed.notify_all();
     m_changed.wait(lock, [&] { return !held(); });
     --m_waiting;
 }
@@ -351,6 +368,7 @@ void PausingFileSystem::passFolderFlushGate() {
         return;
     }
     ++m_waiting;
+    m_changed.notify_all();
     m_changed.wait(lock, [&] { return !m_holdFolderFlushes; });
     --m_waiting;
 }

@@ -43,6 +43,9 @@ public:
     /// From now on, reads wait until release() once `bytes` have been read through the mount in
     /// all: a copy is held part way.
     void holdAfter(long long bytes);
+    /// From now on, renames wait until release() once `renames` more have passed: a pass that
+    /// renames is held after its first few files, or inside a cycle once one file is parked.
+    void holdRenamesAfter(int renames);
     /// From now on, every flush of a folder (fsync on a folder) waits until release(); other
     /// calls pass.
     void holdFolderFlushes();
@@ -53,6 +56,8 @@ public:
     void limitReadRate(long long bytesPerSecond);
     /// How many calls are waiting now.
     int heldCalls() const;
+    /// Waits, for at most `longest`, until a call is held; true once one is.
+    bool waitForHeldCall(std::chrono::milliseconds longest) const;
     /// Bytes read through the mount so far.
     long long bytesRead() const;
 
@@ -72,11 +77,12 @@ private:
     std::thread m_loop;
 
     mutable std::mutex m_lock;
-    std::condition_variable m_changed;
+    mutable std::condition_variable m_changed;
     bool m_held = false;
     bool m_holdFolderFlushes = false;
     int m_openFolders = 0;
     long long m_holdAt = -1;
+    int m_renamesToPass = -1;
     int m_waiting = 0;
     long long m_bytesRead = 0;
     long long m_readRate = 0;
