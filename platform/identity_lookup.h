@@ -19,7 +19,7 @@ engine::FileIdentity identityOf(const struct stat& st);
 /// which look their names up at once: each look-up costs the kernel a couple of microseconds on
 /// a local disk and a round trip on a network share. Throws PlatformError for the first name
 /// whose status cannot be had.
-std::vector<std::optional<engine::FileIdentity>> identifyEach(int dirFd,
-                                                              const std::vector<std::string>& names);
+std::vector<std::optional<engine::FileIdentity>> identifyEach(
+    int dirFd, const std::vector<std::string>& names);
 
 }  // namespace platform
