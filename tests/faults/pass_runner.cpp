@@ -33,9 +33,9 @@
 #include "engine/pass.h"
 #include "engine/pass_journal.h"
 #include "engine/undo.h"
-#include "platform/posix_file_operations.h"
 #include "platform/record_file.h"
 #include "tests/support/pass_fixture.h"
+#include "tests/support/watched_file_operations.h"
 
 namespace {
 
@@ -63,55 +63,16 @@ void reach(const char* call) {
 }
 
 // The real file operations, telling the reader after each file.
-class Reporting : public engine::FileOperations {
+class Reporting : public testing_support::WatchedFileOperations {
 public:
     void copyFile(const std::string& folder, engine::NamePair names) override {
-        m_real.copyFile(folder, names);
+        WatchedFileOperations::copyFile(folder, names);
         say("done");
-    }
-    void deleteFile(const std::string& folder, const std::string& name) override {
-        m_real.deleteFile(folder, name);
     }
     void copyThenDelete(const std::string& folder, engine::NamePair names) override {
-        m_real.copyThenDelete(folder, names);
+        WatchedFileOperations::copyThenDelete(folder, names);
         say("done");
     }
-    bool nameExists(const std::string& folder, const std::string& name) override {
-        return m_real.nameExists(folder, name);
-    }
-    std::optional<engine::FileIdentity> identify(const std::string& folder,
-                                                 const std::string& name) override {
-        return m_real.identify(folder, name);
-    }
-    std::vector<std::optional<engine::FileIdentity>> identifyEach(
-        const std::string& folder, const std::vector<std::string>& names) override {
-        return m_real.identifyEach(folder, names);
-    }
-    void removeCopy(const std::string& folder, const std::string& name,
-                    const engine::FileIdentity& made) override {
-        m_real.removeCopy(folder, name, made);
-    }
-    void removePartialCopy(const std::string& folder, engine::NamePair names,
-                           const engine::FileIdentity& partial,
-                           const engine::FileIdentity& original) override {
-        m_real.removePartialCopy(folder, names, partial, original);
-    }
-    std::string hiddenNamePrefix() const override { return m_real.hiddenNamePrefix(); }
-    int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override {
-        return m_real.removeHiddenLeftovers(folder, prefix);
-    }
-    engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
-        return m_real.letterCaseIn(folder, sample);
-    }
-    void changeCase(const std::string& folder, engine::NamePair names) override {
-        m_real.changeCase(folder, names);
-    }
-    void passStarting(const std::string& folder) override { m_real.passStarting(folder); }
-    void makeDurable() override { m_real.makeDurable(); }
-    void passEnded() noexcept override { m_real.passEnded(); }
-
-private:
-    platform::PosixFileOperations m_real;
 };
 
 std::vector<std::string> filesOf(const std::string& folder) {
