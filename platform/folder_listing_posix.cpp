@@ -2,54 +2,15 @@
 #include "platform/folder_listing_posix.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/errno_error.h"
+#include "platform/folder_stream.h"
 
 namespace platform {
 
 namespace {
 
 enum class Kind { File, Folder, Other };
-
-/// An open folder stream, closed however the reading ends.
-class FolderStream {
-public:
-    explicit FolderStream(const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            throw errnoError(errno, "open folder " + folder);
-        }
-        m_dir = ::fdopendir(fd);
-        if (m_dir == nullptr) {
-            const int error = errno;
-            ::close(fd);
-            throw errnoError(error, "read folder " + folder);
-        }
-    }
-    ~FolderStream() { ::closedir(m_dir); }
-    FolderStream(const FolderStream&) = delete;
-    FolderStream& operator=(const FolderStream&) = delete;
-
-    /// The next entry, or nullptr at the end.
-    const dirent* next(const std::string& folder) {
-        errno = 0;
-        const dirent* entry = ::readdir(m_dir);
-        if (entry == nullptr && errno != 0) {
-            throw errnoError(errno, "read folder " + folder);
-        }
-        return entry;
-    }
-    int fd() const { return ::dirfd(m_dir); }
-
-private:
-    DIR* m_dir;
-};
 
 Kind kindOf(int folderFd, const dirent& entry) {
     switch (entry.d_type) {
@@ -84,7 +45,7 @@ bool isDotOrDotDot(const char* name) {
 std::vector<ListingEntry> entriesOfKind(const std::string& folder, Kind wanted) {
     FolderStream stream(folder);
     std::vector<ListingEntry> entries;
-    while (const dirent* entry = stream.next(folder)) {
+    while (const dirent* entry = stream.next()) {
         if (isDotOrDotDot(entry->d_name) || kindOf(stream.fd(), *entry) != wanted) {
             continue;
         }
@@ -106,7 +67,7 @@ std::vector<ListingEntry> PosixFolderListing::subFolders(const std::string& fold
 FolderListing::Contents PosixFolderListing::contents(const std::string& folder) {
     FolderStream stream(folder);
     Contents contents;
-    while (const dirent* entry = stream.next(folder)) {
+    while (const dirent* entry = stream.next()) {
         if (isDotOrDotDot(entry->d_name)) {
             continue;
         }

@@ -15,6 +15,7 @@
 
 #include "platform/errno_error.h"
 #include "platform/file_name.h"
+#include "platform/folder_stream.h"
 #include "platform/fresh_status.h"
 #include "platform/hidden_name.h"
 #include "platform/identity_lookup.h"
@@ -188,26 +189,14 @@ int PosixFileOperations::removeHiddenLeftovers(const std::string& folder,
         return 0;  // not a prefix of this program's: no name can be one of its copies
     }
     const FolderFd dirFd = openFolderFor(folder);
-    const int listed = ::openat(dirFd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (dir == nullptr) {
-        const int error = errno;
-        if (listed >= 0) {
-            ::close(listed);
-        }
-        throw errnoError(error, "remove hidden copies: reading the folder");
-    }
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (HiddenNames::isNameWith(prefix, entry->d_name)) {
-            names.emplace_back(entry->d_name);
+    {
+        FolderStream stream(dirFd.get(), "remove hidden copies: reading the folder");
+        while (const dirent* entry = stream.next()) {
+            if (HiddenNames::isNameWith(prefix, entry->d_name)) {
+                names.emplace_back(entry->d_name);
+            }
         }
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-        throw errnoError(readError, "remove hidden copies: reading the folder");
     }
     if (names.empty()) {
         return 0;
