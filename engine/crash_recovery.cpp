@@ -111,8 +111,9 @@ UndoPlan planLeaveAsIs(const PassOutcome& pass, FileOperations& files) {
     plan.hiddenPrefix = pass.hiddenPrefix;
     // A copy cut short goes first; its name is free for a parked file after it.
     std::set<std::string> freed;
+    const PartialCopies partialCopies(pass);
     for (std::size_t i = 0; i < pass.steps.size(); ++i) {
-        if (const std::optional<PartialCopy> partial = findPartialCopy(pass, i, files)) {
+        if (const std::optional<PartialCopy> partial = partialCopies.find(i, files)) {
             plan.steps.push_back(partialCopyRemoval(pass.steps[i], *partial, plan.files++));
             freed.insert(pass.steps[i].to);
         }

@@ -24,7 +24,7 @@ bool folderHoldsThePass(const PassOutcome& pass, FileOperations& files);
 /// Leaves the folder as the pass left it, but for a file parked under a temporary name: that one
 /// gets its new name when it is free, else its old name; when both are taken by files of its
 /// own cycle, moved part way, that cycle is taken back (planUndo), as a failure inside it does.
-/// A copy cut short under its new name (findPartialCopy) is removed, and so are the hidden
+/// A copy cut short under its new name (PartialCopies) is removed, and so are the hidden
 /// copies the pass left without a name. Throws what planUndo throws.
 UndoPlan planLeaveAsIs(const PassOutcome& pass, FileOperations& files);
 

@@ -34,7 +34,7 @@ private:
 class Planner {
 public:
     Planner(const PassOutcome& pass, FileOperations& files)
-        : m_pass(pass), m_files(files), m_names(pass.folder, files) {
+        : m_pass(pass), m_files(files), m_names(pass.folder, files), m_partialCopies(pass) {
         m_plan.folder = pass.folder;
         m_plan.hiddenPrefix = pass.hiddenPrefix;
     }
@@ -46,7 +46,7 @@ public:
         for (std::size_t i = m_pass.steps.size(); i-- > 0;) {
             const PlanStep& step = m_pass.steps[i];
             const FileIdentity& before = m_pass.before[i];
-            if (const std::optional<PartialCopy> partial = findPartialCopy(m_pass, i, m_files)) {
+            if (const std::optional<PartialCopy> partial = m_partialCopies.find(i, m_files)) {
                 // The step was cut short: its file is still where it was, and the copy goes.
                 m_plan.steps.push_back(partialCopyRemoval(step, *partial, m_plan.files++));
                 m_names.set(step.to, false);
@@ -178,6 +178,7 @@ private:
     const PassOutcome& m_pass;
     FileOperations& m_files;
     Names m_names;
+    PartialCopies m_partialCopies;
     UndoPlan m_plan;
 };
 

@@ -18,7 +18,7 @@ struct UndoStep {
         kRemoveCopy,  ///< the copy `from` removed, while it is exactly `expected`
         kMoveBack,    ///< `from` moved back to `to` by a no-replace rename (copyThenDelete)
         kCaseBack,    ///< `from` given back `to`, its name in another letter case (changeCase)
-        /// `from`, a copy of `to` that a crash cut short (see findPartialCopy), removed while it
+        /// `from`, a copy of `to` that a crash cut short (see PartialCopies), removed while it
         /// is exactly `expected`, `to` exactly `original`, and it holds only `to`'s bytes
         kRemovePartialCopy,
     };
@@ -68,7 +68,7 @@ private:
 /// make is passed over. A copy is removed only while it is still exactly the copy the pass
 /// made and its original is still there; a moved file only while it is the same file with the
 /// same size and modification time; others are left alone and named. Of a pass a crash cut
-/// short, a copy cut short under its new name is removed (findPartialCopy) and so are the hidden
+/// short, a copy cut short under its new name is removed (PartialCopies) and so are the hidden
 /// copies it left without a name. Throws OldNameTaken when
 /// a name a file is to get back is taken by anything the undo does not move away first, and
 /// PlatformError when the folder cannot be read.
