@@ -108,6 +108,15 @@ public:
         return found;
     }
 
+    /// The pass will soon ask identifyEach() for some of `names` in `folder` and changes nothing
+    /// until then: the operations may start looking them up now, alongside the caller's work.
+    /// Whatever identifyEach() then says is still what the names held at this call or later.
+    virtual void expectIdentities(const std::string& folder,
+                                  const std::vector<std::string>& names) {
+        static_cast<void>(folder);
+        static_cast<void>(names);
+    }
+
     /// Removes `name` if it still holds exactly `made` (a copy this program made and nobody has
     /// touched since), read-only or not; anything else under the name fails with
     /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.

@@ -96,6 +96,10 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
         const PassInFolder inFolder(files, request.folder);
         std::exception_ptr stopped;
         std::optional<FailureCause> overflow;
+        if (journal != nullptr) {
+            // The record wants them once the plan is made, which changes nothing meanwhile.
+            files.expectIdentities(request.folder, request.selectedNames);
+        }
         try {
             const RenamePlan plan = makePlan(request, files);
             if (progress != nullptr) {

@@ -29,16 +29,18 @@ constexpr std::array<std::pair<StepKind, std::string_view>, 6> kStepWords{{
 // Every byte that could end a field or a line, or that is not plain ASCII, as %XX.
 void appendEscaped(std::string& text, const std::string& bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte >= 0x7f || c == '%') {
+    std::size_t plain = 0;  // where the bytes that stand as they are begin
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte <= ' ' || byte >= 0x7f || byte == '%') {
+            text.append(bytes, plain, i - plain);
             text += '%';
             text += kHex[byte >> 4];
             text += kHex[byte & 0xf];
-        } else {
-            text += c;
+            plain = i + 1;
         }
     }
+    text.append(bytes, plain, bytes.size() - plain);
 }
 
 template <typename Number>

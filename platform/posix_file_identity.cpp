@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "platform/errno_error.h"
@@ -109,16 +110,29 @@ std::vector<std::optional<engine::FileIdentity>> PosixFileOperations::identifyEa
         checkFileName(name, "identify: name");
     }
     if (isPassFolder(folder)) {
+        if (auto found = m_lookAhead.take(names)) {
+            return std::move(*found);
+        }
         publishBatch();
     }
     const FolderFd dirFd = openFolderFor(folder);
     return platform::identifyEach(dirFd.get(), names);
 }
 
+void PosixFileOperations::expectIdentities(const std::string& folder,
+                                           const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        checkFileName(name, "identify: name");
+    }
+    if (isPassFolder(folder) && m_batch.empty()) {
+        m_lookAhead.start(m_passFolderFd.get(), names);
+    }
+}
+
 void PosixFileOperations::removeCopy(const std::string& folder, const std::string& name,
                                      const engine::FileIdentity& made) {
     checkFileName(name, "remove a copy: name");
-    m_passNames.changed();
+    folderChanging();
     beforeChange(folder);
     const FolderFd dirFd = openFolderFor(folder);
     struct stat st;
@@ -140,7 +154,7 @@ void PosixFileOperations::removePartialCopy(const std::string& folder, engine::N
                                             const engine::FileIdentity& original) {
     checkFileName(names.source, "remove a partial copy: source name");
     checkFileName(names.target, "remove a partial copy: name");
-    m_passNames.changed();
+    folderChanging();
     beforeChange(folder);
     const FolderFd dirFd = openFolderFor(folder);
     {
@@ -201,7 +215,7 @@ int PosixFileOperations::removeHiddenLeftovers(const std::string& folder,
     if (names.empty()) {
         return 0;
     }
-    m_passNames.changed();
+    folderChanging();
     beforeChange(folder);
     int removed = 0;
     std::exception_ptr failure;

@@ -135,6 +135,7 @@ PosixFileOperations::PosixFileOperations(const FolderCapabilities& allowed)
     : m_allowed(allowed), m_capabilities(allowed), m_user(::geteuid()) {}
 
 void PosixFileOperations::passStarting(const std::string& folder) {
+    m_lookAhead.drop();
     m_passFolderFd = openPassFolder(folder);
     m_passFolder = folder;
     m_passLetterCase = engine::LetterCase::kUnknown;
@@ -177,6 +178,7 @@ void PosixFileOperations::passEnded() noexcept {
         m_batch.discard();
     }
     m_passChanged = false;
+    m_lookAhead.drop();
     m_passFolderFd.reset();
     m_passFolder.clear();
     m_passLetterCase = engine::LetterCase::kUnknown;
@@ -185,6 +187,11 @@ void PosixFileOperations::passEnded() noexcept {
 
 bool PosixFileOperations::isPassFolder(const std::string& folder) const noexcept {
     return m_passFolderFd.valid() && folder == m_passFolder;
+}
+
+void PosixFileOperations::folderChanging() noexcept {
+    m_passNames.changed();
+    m_lookAhead.drop();
 }
 
 void PosixFileOperations::beforeChange(const std::string& folder) {
@@ -246,7 +253,7 @@ void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair n
     checkFileName(names.source, "copy: source name");
     checkFileName(names.target, "copy: target name");
     const FolderFd dirFd = openFolderFor(folder);
-    m_passNames.changed();
+    folderChanging();
     // Copies wait for each other; only other changes name the waiting ones first.
     m_passChanged = m_passChanged || isPassFolder(folder);
     copyEntry(dirFd.get(), names,
@@ -256,7 +263,7 @@ void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair n
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
     checkFileName(name, "delete: name");
     const FolderFd dirFd = openFolderFor(folder);
-    m_passNames.changed();
+    folderChanging();
     beforeChange(folder);
     deleteEntry(dirFd.get(), name);
 }
@@ -266,7 +273,7 @@ void PosixFileOperations::copyThenDelete(const std::string& folder, engine::Name
     checkFileName(sourceName, "move: source name");
     checkFileName(names.target, "move: target name");
     const FolderFd dirFd = openFolderFor(folder);
-    m_passNames.changed();
+    folderChanging();
     beforeChange(folder);
     struct stat source;
     if (::fstatat(dirFd.get(), sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -344,7 +351,7 @@ void PosixFileOperations::changeCase(const std::string& folder, engine::NamePair
     checkFileName(names.source, "change case: source name");
     checkFileName(names.target, "change case: target name");
     const FolderFd dirFd = openFolderFor(folder);
-    m_passNames.changed();
+    folderChanging();
     struct stat source;
     struct stat target;
     if (::fstatat(dirFd.get(), names.source.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -14,6 +14,7 @@
 #include "platform/copy_observer.h"
 #include "platform/folder_capabilities.h"
 #include "platform/hidden_name.h"
+#include "platform/identity_look_ahead.h"
 #include "platform/pass_folder_names.h"
 #include "platform/unique_fd.h"
 
@@ -52,6 +53,10 @@ public:
     /// Looks a long list up with a few threads at once.
     std::vector<std::optional<engine::FileIdentity>> identifyEach(
         const std::string& folder, const std::vector<std::string>& names) override;
+    /// In the pass's folder, looks them up on a thread of its own until identifyEach() or the
+    /// first change.
+    void expectIdentities(const std::string& folder,
+                          const std::vector<std::string>& names) override;
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
     void removePartialCopy(const std::string& folder, engine::NamePair names,
@@ -62,6 +67,9 @@ public:
     int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
+
+    /// For the tests: waits until the identities expected are looked up.
+    void finishLookAhead() noexcept { m_lookAhead.finish(); }
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.
@@ -99,6 +107,9 @@ private:
 
     FolderCapabilities& capabilitiesFor(dev_t device);
     bool isPassFolder(const std::string& folder) const noexcept;
+    /// Before any change in any folder: what was read of the pass's folder ahead of time is
+    /// forgotten.
+    void folderChanging() noexcept;
     /// In the pass's folder, from the first change on: the waiting copies are named and the
     /// folder is to be flushed at the end.
     void beforeChange(const std::string& folder);
@@ -128,7 +139,8 @@ private:
     /// may wait in the batch.
     bool m_namingWorks = false;
     CopyBatch m_batch;
-    HiddenNames m_hiddenNames;  ///< of the pass under way, or of the last one
+    HiddenNames m_hiddenNames;      ///< of the pass under way, or of the last one
+    IdentityLookAhead m_lookAhead;  ///< in the pass's folder, before its first change
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // must still get its own file's identity, in the order asked, wherever the list is cut.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,39 @@ TEST(IdentifyEach, GivesEachNameWhatIdentifyGivesIt) {
         EXPECT_NE(found[2500]->inode, found[1]->inode);  // the link's own, not its target's
         files.passEnded();
     }
+}
+
+// The pass asks for its files' identities ahead, while it plans, and then for them in its own
+// order: what it gets is what a look-up then would give, and after a change of its own it is
+// never what was read before.
+TEST(IdentifyEach, LookedUpAheadGivesWhatALookUpGives) {
+    const TempFolder folder;
+    const std::vector<std::string> names = makeMixedFolder(folder);
+    platform::PosixFileOperations files;
+    files.passStarting(folder.path());
+    files.expectIdentities(folder.path(), names);
+    std::vector<std::string> asked(names.rbegin(), names.rbegin() + 3000);
+    asked.push_back("never-expected.jpg");
+    const std::vector<std::optional<FileIdentity>> found = files.identifyEach(folder.path(), asked);
+    ASSERT_EQ(found.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        ASSERT_EQ(found[i], files.identify(folder.path(), asked[i])) << asked[i];
+    }
+    files.passEnded();
+
+    files.passStarting(folder.path());
+    files.expectIdentities(folder.path(), {"f1.jpg", "f2.jpg"});
+    files.finishLookAhead();
+    files.copyThenDelete(folder.path(), {.source = "f1.jpg", .target = "g1.jpg"});
+    // Another program saves f2.jpg anew after the pass's change.
+    std::filesystem::remove(folder.path() + "/f2.jpg");
+    folder.write("f2.jpg", "written over by another program after the pass's change");
+    const std::vector<std::optional<FileIdentity>> after =
+        files.identifyEach(folder.path(), {"f1.jpg", "f2.jpg"});
+    EXPECT_FALSE(after[0]);
+    ASSERT_TRUE(after[1]);
+    EXPECT_EQ(after[1]->size, 55);
+    files.passEnded();
 }
 
 TEST(IdentifyEach, NamesAWaitingCopyFirst) {

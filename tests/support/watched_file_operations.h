@@ -63,6 +63,10 @@ public:
         const std::string& folder, const std::vector<std::string>& names) override {
         return m_real.identifyEach(folder, names);
     }
+    void expectIdentities(const std::string& folder,
+                          const std::vector<std::string>& names) override {
+        m_real.expectIdentities(folder, names);
+    }
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
         return m_real.letterCaseIn(folder, sample);
     }
