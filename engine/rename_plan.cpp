@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -96,7 +97,8 @@ bool foldsCase(const PassRequest& request, const std::vector<NumberedFile>& numb
 // Returns whether the folder folds case.
 bool classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
               FileOperations& files) {
-    std::unordered_map<std::string, std::size_t> byOldName;
+    std::unordered_map<std::string_view, std::size_t> byOldName;  // into numbered
+    byOldName.reserve(numbered.size());
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         if (!byOldName.emplace(numbered[i].oldName, i).second) {
             throw PlatformError(kPathFileAccessError,
@@ -107,6 +109,7 @@ bool classify(const PassRequest& request, std::vector<NumberedFile>& numbered,
     const bool folds = foldsCase(request, numbered, files);
     std::unordered_map<std::string, std::size_t> byFoldedOldName;
     if (folds) {
+        byFoldedOldName.reserve(numbered.size());
         for (std::size_t i = 0; i < numbered.size(); ++i) {
             byFoldedOldName.emplace(foldedAscii(numbered[i].oldName), i);
         }

@@ -47,6 +47,7 @@ void PassFolderNames::read(int dirFd) {
         throw errnoError(errno, "read the folder's names");
     }
     std::vector<std::byte> buffer(kReadSize);
+    std::size_t count = 0;
     for (;;) {
         const long got = ::syscall(SYS_getdents64, folder.get(), buffer.data(), buffer.size());
         if (got < 0) {
@@ -60,10 +61,18 @@ void PassFolderNames::read(int dirFd) {
             std::memcpy(&length, buffer.data() + at + kRecordLengthAt, sizeof length);
             const char* name = reinterpret_cast<const char*>(buffer.data() + at + kNameAt);
             if (!isDotOrDotDot(name)) {
-                m_names.emplace(name);
+                m_bytes.append(name, std::strlen(name) + 1);
+                ++count;
             }
             at += length;
         }
+    }
+    // One block of names, and a table of views into it made once it no longer grows.
+    m_names.reserve(count);
+    for (std::size_t at = 0; at < m_bytes.size();) {
+        const std::string_view name(m_bytes.data() + at);
+        m_names.insert(name);
+        at += name.size() + 1;
     }
     m_state = State::kRead;
 }
@@ -79,19 +88,24 @@ std::optional<bool> PassFolderNames::contains(int dirFd, const std::string& name
         throw engine::PlatformError(engine::kBadFileName,
                                     "look up: file name too long for this file system");
     }
-    return m_names.contains(name);
+    return m_names.contains(std::string_view(name));
 }
 
 void PassFolderNames::changed() noexcept {
     if (m_state == State::kRead) {
         m_state = State::kUnusable;
-        m_names.clear();
+        forget();
     }
 }
 
 void PassFolderNames::reset() noexcept {
     m_state = State::kUnread;
-    m_names.clear();
+    forget();
+}
+
+void PassFolderNames::forget() noexcept {
+    m_names = {};
+    m_bytes = {};
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace platform {
@@ -29,10 +30,12 @@ public:
 private:
     enum class State { kUnread, kRead, kUnusable };
     void read(int dirFd);
+    void forget() noexcept;
 
     State m_state = State::kUnread;
-    std::unordered_set<std::string> m_names;
-    long m_nameMax = -1;  ///< -1: no limit
+    std::string m_bytes;                           ///< the names read, each ended by a NUL
+    std::unordered_set<std::string_view> m_names;  ///< into m_bytes
+    long m_nameMax = -1;                           ///< -1: no limit
 };
 
 }  // namespace platform
