@@ -79,6 +79,8 @@ TEST(IdentifyEach, LookedUpAheadGivesWhatALookUpGives) {
     files.passEnded();
 
     files.passStarting(folder.path());
+    // A name that is no file name is left for the plan to name in its failure.
+    EXPECT_NO_THROW(files.expectIdentities(folder.path(), {"f1.jpg", "sub/f2.jpg"}));
     files.expectIdentities(folder.path(), {"f1.jpg", "f2.jpg"});
     files.finishLookAhead();
     files.copyThenDelete(folder.path(), {.source = "f1.jpg", .target = "g1.jpg"});
