@@ -20,7 +20,15 @@ esac
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/zurario-display.XXXXXX")
 chmod 700 "$runtime"
 servers=()
+errors="$runtime/test.err"
+show_errors() {
+    if [ -s "$errors" ]; then
+        cat "$errors" >&2
+    fi
+    rm -f "$errors"
+}
 cleanup() {
+    show_errors
     for pid in "${servers[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -71,6 +79,20 @@ else
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 fi
 
+# Qt 6.4's Wayland client can destroy a closing window's pending frame callback on two threads
+# at once (fixed in later Qt): libwayland then aborts on this assertion, inside Qt's plugin, not
+# in the test. A run that ends so is run once more, and says so; any other failure, or the same
+# one twice, is the test's result. The test's errors go to a file for that look, and are shown
+# after it ends (or when this script is stopped).
+known_race="wl_proxy_unref: Assertion \`proxy->refcount > 0' failed"
 status=0
-"$@" || status=$?
+"$@" 2>"$errors" || status=$?
+raced=0
+grep -qF "$known_race" "$errors" && raced=1
+show_errors
+if [ "$status" -ne 0 ] && [ "$kind" = wayland ] && [ "$raced" = 1 ]; then
+    echo "run_on_display: the test ended on Qt's Wayland frame-callback race; running it again" >&2
+    status=0
+    "$@" || status=$?
+fi
 exit "$status"
