@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_name.h"
 #include "platform/identity_lookup.h"
 
 namespace platform {
@@ -14,6 +15,11 @@ void IdentityLookAhead::start(int dirFd, std::vector<std::string> names) {
     try {
         m_thread = std::jthread([this, dirFd] {
             try {
+                // A name that is no file name is never looked up: identifyEach() refuses it
+                // when asked, and the plan names its file.
+                for (const std::string& name : m_names) {
+                    checkFileName(name, "identify: name");
+                }
                 m_found = identifyEach(dirFd, m_names);
                 m_index.reserve(m_names.size());
                 for (std::size_t i = 0; i < m_names.size(); ++i) {

@@ -121,13 +121,6 @@ std::vector<std::optional<engine::FileIdentity>> PosixFileOperations::identifyEa
 
 void PosixFileOperations::expectIdentities(const std::string& folder,
                                            const std::vector<std::string>& names) {
-    try {
-        for (const std::string& name : names) {
-            checkFileName(name, "identify: name");
-        }
-    } catch (const engine::PlatformError&) {
-        return;  // the plan meets that name and says which file it is
-    }
     if (isPassFolder(folder) && m_batch.empty()) {
         m_lookAhead.start(m_passFolderFd.get(), names);
     }
