@@ -121,10 +121,8 @@ int PassRunnerProcess::wait() {
 }
 
 bool PassRunnerProcess::kill() {
-    ::kill(m_pid, SIGKILL);
-    int status = 0;
-    ::waitpid(m_pid, &status, 0);
-    m_pid = 0;
+    sendKill();
+    const int status = wait();
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
