@@ -29,6 +29,10 @@ namespace {
 
 }  // namespace
 
+bool isDotOrDotDot(const char* name) noexcept {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
 void checkFileName(const std::string& name, const char* what) {
     if (name.empty()) {
         throwBadName(what, "empty file name");

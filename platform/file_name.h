@@ -10,6 +10,10 @@ namespace platform {
 /// Linux file system allows (NAME_MAX). Makes no system call.
 void checkFileName(const std::string& name, const char* what);
 
+/// Whether a folder's entry, as readdir or getdents64 gives it, is "." or "..": the folder itself
+/// or its parent, no entry of its own.
+bool isDotOrDotDot(const char* name) noexcept;
+
 /// Throws PlatformError kBadFileName when `name` is longer than the file system that holds the
 /// folder open as `dirFd` allows. Asks the file system only for names longer than every POSIX
 /// file system must accept.

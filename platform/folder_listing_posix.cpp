@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/file_name.h"
 #include "platform/folder_stream.h"
 
 namespace platform {
@@ -36,10 +37,6 @@ Kind kindOf(int folderFd, const dirent& entry) {
         return Kind::File;
     }
     return S_ISDIR(status.st_mode) ? Kind::Folder : Kind::Other;
-}
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 std::vector<ListingEntry> entriesOfKind(const std::string& folder, Kind wanted) {

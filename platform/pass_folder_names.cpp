@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/errno_error.h"
+#include "platform/file_name.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -24,10 +25,6 @@ constexpr std::size_t kNameAt = 19;
 
 // Big enough for a folder of some 30,000 photos' names in one call.
 constexpr std::size_t kReadSize = 1 << 20;
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 }  // namespace
 
