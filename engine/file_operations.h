@@ -117,6 +117,15 @@ public:
         static_cast<void>(names);
     }
 
+    /// The pass is about to ask copyFile() for `copies` in `folder`, in their order: the
+    /// operations may make some ahead, unnamed, as long as copyFile() then does exactly what it
+    /// would do without them (a source changed meanwhile is copied as it is at its turn). A
+    /// copyFile() of other names ends what was expected.
+    virtual void expectCopies(const std::string& folder, std::vector<NamesOfCopy> copies) {
+        static_cast<void>(folder);
+        static_cast<void>(copies);
+    }
+
     /// Removes `name` if it still holds exactly `made` (a copy this program made and nobody has
     /// touched since), read-only or not; anything else under the name fails with
     /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.

@@ -13,4 +13,10 @@ struct NamePair {
     const std::string& target;
 };
 
+/// The old and the new name of a copy still to be made, held for later.
+struct NamesOfCopy {
+    std::string source;
+    std::string target;
+};
+
 }  // namespace engine

@@ -32,21 +32,23 @@ long long openDescriptors() noexcept {
 
 }  // namespace
 
-void CopyBatch::fitDescriptorLimit() {
+std::size_t CopyBatch::fitDescriptorLimit(std::size_t ahead) {
     struct rlimit limit;
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
         m_mostCopies = 1;
-        return;
+        return 0;
     }
     // A copy being made holds its source and itself; more are kept for the rest of the program
     // (a listing, an icon, a font while the progress window paints) and for the folder's flush.
     constexpr long long kSpare = 64;
     const long long free =
         limit.rlim_cur == RLIM_INFINITY
-            ? static_cast<long long>(kMostCopies)
+            ? static_cast<long long>(kMostCopies + ahead)
             : static_cast<long long>(limit.rlim_cur) - openDescriptors() - kSpare;
+    const long long left = std::clamp<long long>(free / 8, 0, static_cast<long long>(ahead));
     m_mostCopies = static_cast<std::size_t>(
-        std::clamp<long long>(free, 1, static_cast<long long>(kMostCopies)));
+        std::clamp<long long>(free - left, 1, static_cast<long long>(kMostCopies)));
+    return static_cast<std::size_t>(left);
 }
 
 void CopyBatch::add(std::unique_ptr<PendingFile> copy, off_t bytes) {

@@ -31,8 +31,9 @@ public:
     off_t bytes() const noexcept { return m_bytes; }
 
     /// Holds no more copies at once than this process can keep open beside the descriptors it
-    /// has open now and those a copy needs.
-    void fitDescriptorLimit();
+    /// has open now, those a copy needs, and those it leaves for copies made ahead (CopyAhead):
+    /// returned, at most `ahead` and an eighth of the descriptors to be had.
+    std::size_t fitDescriptorLimit(std::size_t ahead);
 
     /// Adds a copy whose data (`bytes` of it) and attributes are written.
     void add(std::unique_ptr<PendingFile> copy, off_t bytes);

@@ -20,13 +20,7 @@ bool operator==(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-}  // namespace
-
-struct stat freshStatus(int fd, const char* what) {
-    struct statx x;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &x) != 0) {
-        throw errnoError(errno, what);
-    }
+struct stat statusFrom(const struct statx& x) {
     struct stat st {};
     st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
     st.st_ino = x.stx_ino;
@@ -42,6 +36,25 @@ struct stat freshStatus(int fd, const char* what) {
     st.st_mtim = timeOf(x.stx_mtime);
     st.st_ctim = timeOf(x.stx_ctime);
     return st;
+}
+
+}  // namespace
+
+struct stat freshStatus(int fd, const char* what) {
+    struct statx x;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &x) != 0) {
+        throw errnoError(errno, what);
+    }
+    return statusFrom(x);
+}
+
+std::optional<struct stat> freshStatusAt(int dirFd, const std::string& name) noexcept {
+    struct statx x;
+    if (::statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS,
+                &x) != 0) {
+        return std::nullopt;
+    }
+    return statusFrom(x);
 }
 
 bool unchangedSince(const struct stat& before, const struct stat& now) {

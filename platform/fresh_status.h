@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,10 @@ namespace platform {
 /// stale for as long as the mount's attribute timeout (AT_STATX_FORCE_SYNC). On a local file
 /// system it costs what an fstat costs. Throws PlatformError.
 struct stat freshStatus(int fd, const char* what);
+
+/// The same for `name` (a link's own status) in the folder open as `dirFd`; nothing where it
+/// cannot be had, the name free included.
+std::optional<struct stat> freshStatusAt(int dirFd, const std::string& name) noexcept;
 
 /// Whether `now` is the same file as `before`, with the same size, modification time and
 /// change time: nothing wrote to it, truncated it or changed its attributes in between.

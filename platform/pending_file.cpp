@@ -18,6 +18,7 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0600;
 constexpr int kNameAttempts = 100;
+constexpr int kUnnamedFlags = O_TMPFILE | O_WRONLY | O_CLOEXEC;
 
 // EISDIR is what a kernel without O_TMPFILE says; EOPNOTSUPP a file system without it.
 bool lacksUnnamedFiles(int e) {
@@ -39,7 +40,7 @@ PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabi
         return;
     }
     if (capabilities.unnamedTemporary) {
-        m_fd.reset(::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+        m_fd.reset(::openat(dirFd, ".", kUnnamedFlags, kPrivateMode));
         if (m_fd.valid()) {
             return;
         }
@@ -61,6 +62,17 @@ PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabi
         }
     }
     throw errnoError(EEXIST, "copy: no free temporary name");
+}
+
+PendingFile::PendingFile(int dirFd, std::string name, UniqueFd unnamed) noexcept
+    : m_dirFd(dirFd), m_name(std::move(name)), m_fd(std::move(unnamed)) {}
+
+std::unique_ptr<PendingFile> PendingFile::unnamed(int dirFd, std::string name) {
+    UniqueFd fd(::openat(dirFd, ".", kUnnamedFlags, kPrivateMode));
+    if (!fd.valid()) {
+        return nullptr;
+    }
+    return std::unique_ptr<PendingFile>(new PendingFile(dirFd, std::move(name), std::move(fd)));
 }
 
 // Every file is closed before its name is removed: a FUSE file system shows a file removed

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/folder_capabilities.h"
@@ -33,6 +34,10 @@ public:
     /// PlatformError (kFileAlreadyExists when the file is the new name itself and that is taken).
     PendingFile(int dirFd, std::string name, FolderCapabilities& capabilities,
                 HiddenNames& hiddenNames);
+    /// An unnamed file (O_TMPFILE) that is to become `name` in the folder open as `dirFd`, or
+    /// nothing where one cannot be made. Never a named one: made where the pass's record may not
+    /// yet name it, it leaves nothing behind whatever happens to the program.
+    static std::unique_ptr<PendingFile> unnamed(int dirFd, std::string name);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -50,6 +55,7 @@ public:
     Outcome publish(FolderCapabilities& capabilities);
 
 private:
+    PendingFile(int dirFd, std::string name, UniqueFd unnamed) noexcept;
     Outcome linkUnnamed(FolderCapabilities& capabilities);
 
     int m_dirFd;

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/letter_case.h"
@@ -109,6 +112,15 @@ void syncFolderWithNewName(int dirFd, const std::string& name) {
     }
 }
 
+// The copies made ahead at most: enough to write the next while a batch is flushed and named.
+constexpr std::size_t kMostCopiedAhead = 512;
+
+// The threads that copy ahead: the pass's own thread names the copies meanwhile.
+unsigned threadsCopyingAhead() noexcept {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1U, 1U, 4U);
+}
+
 // A flush of this much data takes long enough for the progress window to say so.
 constexpr off_t kLongFlush = off_t{16} << 20;
 
@@ -141,7 +153,11 @@ void PosixFileOperations::passStarting(const std::string& folder) {
     m_passLetterCase = engine::LetterCase::kUnknown;
     m_passNames.reset();
     m_passChanged = false;
-    m_batch.fitDescriptorLimit();
+    m_copyAhead.drop();
+    m_expectedCopies.clear();
+    m_expectedNext = 0;
+    // A copy being made ahead holds two descriptors, one made ahead one.
+    m_roomAhead = m_batch.fitDescriptorLimit(2 * kMostCopiedAhead) / 2;
     m_hiddenNames = HiddenNames();
 }
 
@@ -149,6 +165,7 @@ void PosixFileOperations::makeDurable() {
     if (!m_passFolderFd.valid()) {
         return;
     }
+    m_copyAhead.drop();
     // The names the waiting copies got are flushed with the folder even when one of them failed.
     std::exception_ptr failure;
     try {
@@ -172,6 +189,8 @@ void PosixFileOperations::makeDurable() {
 void PosixFileOperations::passEnded() noexcept {
     // Copies still waiting (the pass did not come to makeDurable) are named if they can be, their
     // data flushed first like any others'; a copy that cannot be is left out, its source whole.
+    m_copyAhead.drop();
+    m_expectedCopies.clear();
     try {
         publishBatch();
     } catch (...) {
@@ -254,10 +273,79 @@ void PosixFileOperations::copyFile(const std::string& folder, engine::NamePair n
     checkFileName(names.target, "copy: target name");
     const FolderFd dirFd = openFolderFor(folder);
     folderChanging();
+    if (!isPassFolder(folder)) {
+        copyEntry(dirFd.get(), names, Durability::kFlushed);
+        return;
+    }
     // Copies wait for each other; only other changes name the waiting ones first.
-    m_passChanged = m_passChanged || isPassFolder(folder);
-    copyEntry(dirFd.get(), names,
-              isPassFolder(folder) ? Durability::kBatched : Durability::kFlushed);
+    m_passChanged = true;
+    if (useCopyMadeAhead(dirFd.get(), names)) {
+        return;
+    }
+    copyEntry(dirFd.get(), names, Durability::kBatched);
+    copyAheadAfter(dirFd.get());
+}
+
+void PosixFileOperations::expectCopies(const std::string& folder,
+                                       std::vector<engine::NamesOfCopy> copies) {
+    m_copyAhead.drop();
+    m_expectedNext = 0;
+    m_expectedCopies.clear();
+    if (isPassFolder(folder)) {
+        m_expectedCopies = std::move(copies);
+    }
+}
+
+bool PosixFileOperations::useCopyMadeAhead(int dirFd, const engine::NamePair& names) {
+    const bool expected = m_expectedNext < m_expectedCopies.size() &&
+                          m_expectedCopies[m_expectedNext].source == names.source &&
+                          m_expectedCopies[m_expectedNext].target == names.target;
+    if (!expected) {
+        m_expectedCopies.clear();
+        m_copyAhead.drop();
+        return false;
+    }
+    ++m_expectedNext;
+    std::optional<CopyAhead::Made> made = m_copyAhead.take(names);
+    if (!made) {
+        return false;
+    }
+    // Made a moment ago at most, it is the copy this call would make if the name still holds
+    // that file, unchanged; otherwise the copy is made again.
+    const std::optional<struct stat> now = freshStatusAt(dirFd, names.source);
+    if (!now || !unchangedSince(made->source, *now)) {
+        return false;
+    }
+    checkNameFitsFolder(dirFd, names.target, "copy: target name");
+    const off_t size = made->source.st_size;
+    if (m_progress != nullptr) {
+        m_progress->copied(size, size);
+    }
+    m_batch.add(std::move(made->copy), size);
+    if (m_batch.full()) {
+        publishBatch();
+    }
+    return true;
+}
+
+void PosixFileOperations::copyAheadAfter(int dirFd) {
+    if (m_copyAhead.running() || m_expectedNext >= m_expectedCopies.size() ||
+        m_observer != nullptr || !m_namingWorks) {
+        return;
+    }
+    // Only where a copy is an unnamed file until its batch names it.
+    const FolderCapabilities& capabilities = m_capabilities;
+    struct stat folder;
+    if (!capabilities.unnamedTemporary ||
+        (!capabilities.noReplaceRename && !capabilities.hardLinks) ||
+        ::fstat(dirFd, &folder) != 0 || !m_haveDevice || folder.st_dev != m_device) {
+        return;
+    }
+    m_copyAhead.start(dirFd,
+                      std::vector<engine::NamesOfCopy>(
+                          m_expectedCopies.begin() + static_cast<std::ptrdiff_t>(m_expectedNext),
+                          m_expectedCopies.end()),
+                      capabilities, threadsCopyingAhead(), m_roomAhead);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {

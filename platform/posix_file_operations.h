@@ -9,6 +9,7 @@
 
 #include "engine/file_operations.h"
 #include "engine/pass_progress.h"
+#include "platform/copy_ahead.h"
 #include "platform/copy_batch.h"
 #include "platform/copy_ends.h"
 #include "platform/copy_observer.h"
@@ -57,6 +58,9 @@ public:
     /// first change.
     void expectIdentities(const std::string& folder,
                           const std::vector<std::string>& names) override;
+    /// In the pass's folder, once a copy has been named there, the small files among them are
+    /// copied ahead on a few threads (CopyAhead), unless an observer is set.
+    void expectCopies(const std::string& folder, std::vector<engine::NamesOfCopy> copies) override;
     void removeCopy(const std::string& folder, const std::string& name,
                     const engine::FileIdentity& made) override;
     void removePartialCopy(const std::string& folder, engine::NamePair names,
@@ -70,6 +74,8 @@ public:
 
     /// For the tests: waits until the identities expected are looked up.
     void finishLookAhead() noexcept { m_lookAhead.finish(); }
+    /// For the tests: waits until the copies that may be made ahead now are made.
+    void finishCopyingAhead() noexcept { m_copyAhead.finish(); }
 
     /// Has `observer` (which must outlive this object's use, or be null) told at its point of
     /// every copy, for the tests that act there as another program would.
@@ -115,6 +121,11 @@ private:
     void beforeChange(const std::string& folder);
     /// Flushes and names the copies waiting in the batch.
     void publishBatch();
+    /// Adds the copy of `names` made ahead to the batch, if there is one and its source is still
+    /// the file that was copied.
+    bool useCopyMadeAhead(int dirFd, const engine::NamePair& names);
+    /// After a copy in the pass's folder: the copies expected after it are started.
+    void copyAheadAfter(int dirFd);
     /// Returns the source's status as it was copied.
     struct stat copyEntry(int dirFd, const engine::NamePair& names, Durability durability);
     void copyRegular(const SourceFile& source, int dirFd, const engine::NamePair& names,
@@ -141,6 +152,10 @@ private:
     CopyBatch m_batch;
     HiddenNames m_hiddenNames;      ///< of the pass under way, or of the last one
     IdentityLookAhead m_lookAhead;  ///< in the pass's folder, before its first change
+    std::vector<engine::NamesOfCopy> m_expectedCopies;  ///< in the pass's folder, in order
+    std::size_t m_expectedNext = 0;                     ///< the next of them to be asked for
+    std::size_t m_roomAhead = 0;  ///< descriptors the copies made ahead may hold
+    CopyAhead m_copyAhead;
 };
 
 }  // namespace platform

@@ -14,8 +14,10 @@
 // copying, linking, renaming, removing, flushing, setting attributes) are counted, from 1. With
 // "count", the number of them is written as "calls N" before the last line. With a number CALL,
 // the pass stops right before that call, writes "stop NAME" (the call's name) and waits there
-// to be killed: a kill point chosen exactly, with no timing involved. With "undo", the pass is
-// taken back once it has finished, as Ctrl+Z does, and its calls are counted on.
+// to be killed: a kill point chosen by its count, with no timing involved. Copies made ahead
+// make their calls on threads of their own, which are counted in the order they come, so the
+// call stopped at may be another copy's in another run; none is made after it. With "undo", the
+// pass is taken back once it has finished, as Ctrl+Z does, and its calls are counted on.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,15 +49,19 @@ void say(const std::string& line) {
     }
 }
 
+// The pass's copies made ahead make their calls on threads of their own: one call at a time is
+// counted, and the one stopped at keeps the others from making any more.
+std::mutex g_callLock;
 long g_calls = 0;
 long g_stopAt = 0;  // 0: never
 
 /// Counts one call of the file operations; at the chosen one, says so and waits for the kill.
 void reach(const char* call) {
+    const std::lock_guard lock(g_callLock);
     if (++g_calls == g_stopAt) {
         say(std::string("stop ") + call);
-        // Until the kill; should the test have gone without one, its end of the pipe closing
-        // (POLLERR) ends the wait too.
+        // Until the kill, holding the lock; should the test have gone without one, its end of
+        // the pipe closing (POLLERR) ends the wait too.
         pollfd out{STDOUT_FILENO, 0, 0};
         while (::poll(&out, 1, -1) == 0 || (out.revents & (POLLERR | POLLHUP)) == 0) {
         }

@@ -3,7 +3,8 @@
 // writing its log (the ioctl behind `xfs_io -x -c shutdown`: nothing more reaches the disk),
 // then mounted again and read back. The cut comes at every counted point of a pass of each kind:
 // before each call of the file operations, inside each copy once its data is written and once it
-// is named, and after the closing message. After every cut each original is whole, under its old
+// is named (or, in a pass that copies ahead, with the copies ahead made), and after the closing
+// message. After every cut each original is whole, under its old
 // name (always, when the old files are kept), its new one or, in a cycle, its temporary name,
 // and no name holds a short or empty copy; after a cut that follows the closing message every
 // file is under its new name; so too through the real window, cut the moment its message box
@@ -55,23 +56,30 @@ struct Kind {
     const char* what;
     Mode mode;
     bool renumbering;  ///< old names n1.dat … numbered again from 1, in the list's byte order
+    /// Cut inside each copy too; else only before each call, once the copies that may be made
+    /// ahead of their turn are made (a pass that watches inside its copies makes none ahead).
+    bool insideCopies = true;
 };
 
 constexpr Kind kKinds[] = {
     {"keep ticked", Mode::kKeep, false},
+    {"keep ticked, copies made ahead", Mode::kKeep, false, false},
     {"keep not ticked", Mode::kMove, false},
     {"renumbering with cycles", Mode::kMove, true},
     {"keep not ticked, other hard links", Mode::kMoveLinked, false},
 };
 
 /// The real file operations, with a cut of the power at one counted point: before each call
-/// that changes something, inside each copy (data written, copy named), or not at all.
+/// that changes something, inside each copy (data written, copy named) where asked, or not at
+/// all.
 class CuttingFileOperations final : public testing_support::WatchedFileOperations,
                                     platform::CopyObserver {
 public:
-    CuttingFileOperations(std::string mountPoint, int cutAt)
+    CuttingFileOperations(std::string mountPoint, int cutAt, bool insideCopies)
         : m_mountPoint(std::move(mountPoint)), m_cutAt(cutAt) {
-        real().setObserver(this);
+        if (insideCopies) {
+            real().setObserver(this);
+        }
     }
 
     bool cut() const { return m_cut; }
@@ -93,6 +101,7 @@ private:
 
     void point() {
         if (m_points++ == m_cutAt) {
+            real().finishCopyingAhead();
             m_cutFailed = !cutNow();
         }
     }
@@ -167,7 +176,7 @@ struct Tally {
 bool cutOnePass(const Kind& kind, int cutAt, const std::string& work, const std::string& image,
                 const TempFolder& root, ChildChecks& checks, Tally& tally) {
     const PassFiles files = makeFiles(root, work, kind);
-    CuttingFileOperations cutting(root.path(), cutAt);
+    CuttingFileOperations cutting(root.path(), cutAt, kind.insideCopies);
     const testing_support::PassRun run = testing_support::runPass(files.inputs, cutting);
     const bool during = cutting.cut();
     if (!during) {

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/file_operations.h"
 #include "platform/posix_file_operations.h"
@@ -66,6 +68,9 @@ public:
     void expectIdentities(const std::string& folder,
                           const std::vector<std::string>& names) override {
         m_real.expectIdentities(folder, names);
+    }
+    void expectCopies(const std::string& folder, std::vector<engine::NamesOfCopy> copies) override {
+        m_real.expectCopies(folder, std::move(copies));
     }
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override {
         return m_real.letterCaseIn(folder, sample);
