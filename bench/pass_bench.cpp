@@ -25,6 +25,7 @@
 
 #include "bench/pass_bench_pass.h"
 #include "bench/pass_bench_support.h"
+#include "platform/descriptor_limit.h"
 
 namespace {
 
@@ -369,6 +370,8 @@ int memoryRun(const std::string& folder, bool keep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at its start.
+    platform::raiseDescriptorLimit();
     try {
         if (argc == 4 && std::string(argv[1]) == "--memory") {
             return memoryRun(argv[2], std::string(argv[3]) == "keep");

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/descriptor_limit.h"
 #include "windows/command_line.h"
 #include "windows/desktop/group_box_frame_style.h"
 #include "windows/desktop/japanese_font.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = windows::command_line::refuseMissingFolder(argc, argv)) {
         return *status;
     }
+    platform::raiseDescriptorLimit();
     QApplication app(argc, argv);
     const auto folder = windows::command_line::startFolder(argc, argv);
     if (!folder) {
