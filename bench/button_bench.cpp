@@ -27,6 +27,7 @@
 #include "bench/button_pass.h"
 #include "bench/pass_bench_support.h"
 #include "engine/messages.h"
+#include "platform/descriptor_limit.h"
 #include "windows/desktop/japanese_font.h"
 
 namespace {
@@ -320,6 +321,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // As the program does at its start.
+    platform::raiseDescriptorLimit();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     windows::installJapaneseFontSubstitutes();
