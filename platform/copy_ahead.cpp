@@ -24,19 +24,20 @@ constexpr off_t kMostBytesAhead = off_t{32} << 20;
 
 }  // namespace
 
-void CopyAhead::start(int dirFd, std::vector<engine::NamesOfCopy> copies,
+void CopyAhead::start(int dirFd, std::vector<engine::NamesOfCopy> copies, std::size_t first,
                       const FolderCapabilities& capabilities, unsigned threads, std::size_t room) {
     drop();
-    if (copies.empty() || threads == 0 || room == 0) {
+    if (first >= copies.size() || threads == 0 || room == 0) {
         return;
     }
     m_dirFd = dirFd;
     m_copies = std::move(copies);
     m_capabilities = capabilities;
     m_room = room;
-    m_slots.resize(m_copies.size());
-    m_nextToMake = 0;
-    m_nextToTake = 0;
+    // Copy i waits in slot i % room: no more than `room` are ever made and not yet taken.
+    m_slots.resize(room);
+    m_nextToMake = first;
+    m_nextToTake = first;
     m_bytesAhead = 0;
     m_stopping = false;
     try {
@@ -63,9 +64,9 @@ std::optional<CopyAhead::Made> CopyAhead::take(const engine::NamePair& names) {
         drop();
         return std::nullopt;
     }
-    Slot& slot = m_slots[m_nextToTake];
+    Slot& slot = slotOf(m_nextToTake);
     m_changed.wait(lock, [&slot] { return slot.state != State::kToMake; });
-    Slot taken = std::move(slot);
+    Slot taken = std::exchange(slot, Slot{});
     ++m_nextToTake;
     if (taken.state == State::kMade) {
         m_bytesAhead -= taken.made.source.st_size;
@@ -83,7 +84,7 @@ void CopyAhead::finish() noexcept {
     m_changed.wait(lock, [this] {
         const std::size_t end = std::min(m_copies.size(), m_nextToTake + m_room);
         for (std::size_t i = m_nextToTake; i < end; ++i) {
-            if (m_slots[i].state == State::kToMake) {
+            if (slotOf(i).state == State::kToMake) {
                 return false;
             }
         }
@@ -118,7 +119,7 @@ void CopyAhead::work() noexcept {
         lock.unlock();
         Slot made = copyOne(index);
         lock.lock();
-        m_slots[index] = std::move(made);
+        slotOf(index) = std::move(made);
         m_changed.notify_all();
     }
 }

@@ -40,18 +40,18 @@ public:
     CopyAhead(const CopyAhead&) = delete;
     CopyAhead& operator=(const CopyAhead&) = delete;
 
-    /// Starts copying `copies`, each source in the folder open as `dirFd` (which must stay open
-    /// until drop()), by `capabilities`' way of copying data, on `threads` threads, holding no
-    /// more than `room` copies at once that take() has not handed out. Without a thread to be
-    /// had, nothing is copied ahead.
-    void start(int dirFd, std::vector<engine::NamesOfCopy> copies,
+    /// Starts copying `copies` from the one at `first` on, each source in the folder open as
+    /// `dirFd` (which must stay open until drop()), by `capabilities`' way of copying data, on
+    /// `threads` threads, holding no more than `room` copies at once that take() has not handed
+    /// out. Without a thread to be had, nothing is copied ahead.
+    void start(int dirFd, std::vector<engine::NamesOfCopy> copies, std::size_t first,
                const FolderCapabilities& capabilities, unsigned threads, std::size_t room);
 
     bool running() const noexcept { return !m_threads.empty(); }
 
     /// The copy of `names`, which must be the next of those started (else the copying ahead
     /// ends, nothing is handed out, and what is made ahead is discarded). Waits for it to be
-    /// made. Nothing when it was left for the caller.
+    /// made. Nothing when it was left for the caller, or when nothing is running.
     std::optional<Made> take(const engine::NamePair& names);
 
     /// Waits until every copy that may be made now, before the next take(), is made or left.
@@ -68,6 +68,7 @@ private:
     };
     static Slot leftForThePass() { return {.state = State::kLeft, .made = {}}; }
 
+    Slot& slotOf(std::size_t index) noexcept { return m_slots[index % m_slots.size()]; }
     void work() noexcept;
     Slot copyOne(std::size_t index) noexcept;
     /// Waits until the copy at `index` of `bytes` fits beside those made ahead, and counts it;
@@ -83,7 +84,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<Slot> m_slots;     ///< one for each of m_copies
+    std::vector<Slot> m_slots;     ///< m_room of them: copy i waits in slot i % m_room
     std::size_t m_nextToMake = 0;  ///< the first no thread has begun
     std::size_t m_nextToTake = 0;  ///< the first take() has not handed out
     off_t m_bytesAhead = 0;        ///< of the copies made or being made, not yet handed out

@@ -297,15 +297,17 @@ void PosixFileOperations::expectCopies(const std::string& folder,
 }
 
 bool PosixFileOperations::useCopyMadeAhead(int dirFd, const engine::NamePair& names) {
-    const bool expected = m_expectedNext < m_expectedCopies.size() &&
-                          m_expectedCopies[m_expectedNext].source == names.source &&
-                          m_expectedCopies[m_expectedNext].target == names.target;
-    if (!expected) {
-        m_expectedCopies.clear();
-        m_copyAhead.drop();
+    if (!m_copyAhead.running()) {
+        // Not started yet: the copies asked for are followed until it is.
+        const bool expected = m_expectedNext < m_expectedCopies.size() &&
+                              m_expectedCopies[m_expectedNext].source == names.source &&
+                              m_expectedCopies[m_expectedNext].target == names.target;
+        m_expectedNext = expected ? m_expectedNext + 1 : 0;
+        if (!expected) {
+            m_expectedCopies.clear();
+        }
         return false;
     }
-    ++m_expectedNext;
     std::optional<CopyAhead::Made> made = m_copyAhead.take(names);
     if (!made) {
         return false;
@@ -341,11 +343,9 @@ void PosixFileOperations::copyAheadAfter(int dirFd) {
         ::fstat(dirFd, &folder) != 0 || !m_haveDevice || folder.st_dev != m_device) {
         return;
     }
-    m_copyAhead.start(dirFd,
-                      std::vector<engine::NamesOfCopy>(
-                          m_expectedCopies.begin() + static_cast<std::ptrdiff_t>(m_expectedNext),
-                          m_expectedCopies.end()),
-                      capabilities, threadsCopyingAhead(), m_roomAhead);
+    // From now on the copying ahead follows the copies asked for itself.
+    m_copyAhead.start(dirFd, std::exchange(m_expectedCopies, {}), m_expectedNext, capabilities,
+                      threadsCopyingAhead(), m_roomAhead);
 }
 
 void PosixFileOperations::deleteFile(const std::string& folder, const std::string& name) {
