@@ -141,8 +141,7 @@ CopyAhead::Slot CopyAhead::copyOne(std::size_t index) noexcept {
     const engine::NamesOfCopy& names = m_copies[index];
     // Opened as the pass opens a source, so that a link, a pipe or anything else but a regular
     // file is left to it.
-    const UniqueFd source(::openat(m_dirFd, names.source.c_str(),
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd source = openToRead(m_dirFd, names.source);
     if (!source.valid()) {
         return leftForThePass();
     }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "engine/name_pair.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -15,5 +17,13 @@ struct SourceFile {
     int fd;
     struct stat status;
 };
+
+/// Opens `name` in the folder open as `dirFd` for reading, as a copy reads its source: never
+/// through a link at the name (that fails with ELOOP), never waiting on a pipe, never taking a
+/// terminal. Invalid, with errno set, where it cannot.
+inline UniqueFd openToRead(int dirFd, const std::string& name) noexcept {
+    return UniqueFd(
+        ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/copy_ends.h"
 #include "platform/errno_error.h"
 #include "platform/file_name.h"
 #include "platform/folder_stream.h"
@@ -155,16 +156,14 @@ void PosixFileOperations::removePartialCopy(const std::string& folder, engine::N
     beforeChange(folder);
     const FolderFd dirFd = openFolderFor(folder);
     {
-        const UniqueFd copy(::openat(dirFd.get(), names.target.c_str(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const UniqueFd copy = openToRead(dirFd.get(), names.target);
         if (!copy.valid()) {
             // ELOOP: a link, which is never a copy cut short.
             throw errno == ELOOP ? engine::PlatformError(engine::kPathFileAccessError,
                                                          "remove a partial copy: a link")
                                  : errnoError(errno, "remove a partial copy");
         }
-        const UniqueFd source(::openat(dirFd.get(), names.source.c_str(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const UniqueFd source = openToRead(dirFd.get(), names.source);
         if (!source.valid()) {
             throwNotAPartialCopy("the original is not there");
         }

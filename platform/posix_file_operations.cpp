@@ -517,8 +517,7 @@ engine::LetterCase PosixFileOperations::letterCaseIn(const std::string& folder,
 struct stat PosixFileOperations::copyEntry(int dirFd, const engine::NamePair& names,
                                            Durability durability) {
     // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.
-    const UniqueFd sourceFd(::openat(dirFd, names.source.c_str(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd sourceFd = openToRead(dirFd, names.source);
     struct stat source;
     if (sourceFd.valid()) {
         // The type is checked on what was opened, not on what the name held a moment before.
