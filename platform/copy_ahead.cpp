@@ -145,6 +145,7 @@ CopyAhead::Slot CopyAhead::copyOne(std::size_t index) noexcept {
     if (!source.valid()) {
         return leftForThePass();
     }
+    off_t counted = -1;  // the bytes roomFor() counted, once it has
     try {
         const SourceFile from{.fd = source.get(),
                               .status = freshStatus(source.get(), "copy ahead: the source")};
@@ -152,20 +153,19 @@ CopyAhead::Slot CopyAhead::copyOne(std::size_t index) noexcept {
             !roomFor(index, from.status.st_size)) {
             return leftForThePass();
         }
-        Slot made = leftForThePass();
-        try {
-            made = copyInto(from, names.target);
-        } catch (...) {
-            // Left for the pass, which meets the failure again in the file's turn.
+        counted = from.status.st_size;
+        Slot made = copyInto(from, names.target);
+        if (made.state == State::kMade) {
+            return made;
         }
-        if (made.state != State::kMade) {
-            const std::lock_guard lock(m_mutex);
-            m_bytesAhead -= from.status.st_size;
-        }
-        return made;
     } catch (...) {
-        return leftForThePass();
+        // Left for the pass, which meets the failure again in the file's turn.
     }
+    if (counted >= 0) {
+        const std::lock_guard lock(m_mutex);
+        m_bytesAhead -= counted;
+    }
+    return leftForThePass();
 }
 
 CopyAhead::Slot CopyAhead::copyInto(const SourceFile& from, const std::string& target) const {

@@ -154,7 +154,7 @@ private:
     IdentityLookAhead m_lookAhead;  ///< in the pass's folder, before its first change
     std::vector<engine::NamesOfCopy> m_expectedCopies;  ///< in the pass's folder, in order
     std::size_t m_expectedNext = 0;                     ///< the next of them to be asked for
-    std::size_t m_roomAhead = 0;  ///< descriptors the copies made ahead may hold
+    std::size_t m_roomAhead = 0;  ///< copies made ahead at once (two descriptors each at most)
     CopyAhead m_copyAhead;
 };
 
