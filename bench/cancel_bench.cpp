@@ -45,7 +45,6 @@ double cancelOnce(testing_support::PausingFileSystem& fs) {
     inputs.parts.textBefore = std::string(1, 'n');  // a literal here sets off GCC 12's -Wrestrict
     platform::PosixFileOperations files;
     engine::PassProgress progress;
-    files.setProgress(&progress);
     Silent messages;
     std::thread pass([&] {
         engine::runPass(

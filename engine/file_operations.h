@@ -24,6 +24,9 @@ enum class LetterCase {
 /// `folder`, an absolute folder path; nothing is ever created or removed in another folder.
 /// Every failure throws PlatformError and leaves things as they were, except where a function
 /// says otherwise.
+///
+/// Called on a FileSystem, each change is complete and on the disk when the call returns; called on
+/// a PassSession's files(), the changes in its folder are on the disk once it has committed.
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
@@ -36,8 +39,8 @@ public:
     /// missing source fails with kFileNotFound; a source that is a folder or anything else but a
     /// regular file or a link fails with kPathFileAccessError; a folder that does not exist
     /// fails with kPathNotFound. The target name appears only once its data is complete and on
-    /// the disk (in a pass, at the latest by makeDurable()); a failure leaves no temporary. A
-    /// source that changes while it is copied (written, grown, shrunk, replaced under its name)
+    /// the disk (in a pass session, at the latest by its commit()); a failure leaves no temporary.
+    /// A source that changes while it is copied (written, grown, shrunk, replaced under its name)
     /// fails with kPathFileAccessError and leaves no copy.
     virtual void copyFile(const std::string& folder, NamePair names) = 0;
 
@@ -108,24 +111,6 @@ public:
         return found;
     }
 
-    /// The pass will soon ask identifyEach() for some of `names` in `folder` and changes nothing
-    /// until then: the operations may start looking them up now, alongside the caller's work.
-    /// Whatever identifyEach() then says is still what the names held at this call or later.
-    virtual void expectIdentities(const std::string& folder,
-                                  const std::vector<std::string>& names) {
-        static_cast<void>(folder);
-        static_cast<void>(names);
-    }
-
-    /// The pass is about to ask copyFile() for `copies` in `folder`, in their order: the
-    /// operations may make some ahead, unnamed, as long as copyFile() then does exactly what it
-    /// would do without them (a source changed meanwhile is copied as it is at its turn). A
-    /// copyFile() of other names ends what was expected.
-    virtual void expectCopies(const std::string& folder, std::vector<NamesOfCopy> copies) {
-        static_cast<void>(folder);
-        static_cast<void>(copies);
-    }
-
     /// Removes `name` if it still holds exactly `made` (a copy this program made and nobody has
     /// touched since), read-only or not; anything else under the name fails with
     /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.
@@ -141,19 +126,12 @@ public:
     virtual void removePartialCopy(const std::string& folder, NamePair names,
                                    const FileIdentity& partial, const FileIdentity& original) = 0;
 
-    /// The beginning of every hidden temporary name that this pass's copies may have in its
-    /// folder before they are named (from passStarting() until passEnded(), the pass's own), for
-    /// the pass's record: should the program die meanwhile, the names it leaves that begin so are
-    /// copies that never got their name, which removeHiddenLeftovers() takes away. Empty where the
-    /// operations never make such names.
-    virtual std::string hiddenNamePrefix() const = 0;
-
     /// Removes every regular file of `folder` whose name is one of the hidden temporary names
-    /// that begin with `prefix`, as hiddenNamePrefix() gave it in a pass a crash cut short:
-    /// copies that never got their name, no one's data. Never anything else (a folder, a link, a
-    /// name of another form); a prefix that is not of the form these operations give removes
-    /// nothing. Returns how many it removed. Fails with PlatformError when the folder cannot be
-    /// read or a name not be removed, having removed the others.
+    /// that begin with `prefix`, as a pass session gave it (PassSession::hiddenNamePrefix) in a run
+    /// a crash cut short: copies that never got their name, no one's data. Never anything else (a
+    /// folder, a link, a name of another form); a prefix that is not of the form these operations
+    /// give removes nothing. Returns how many it removed. Fails with PlatformError when the folder
+    /// cannot be read or a name not be removed, having removed the others.
     virtual int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) = 0;
 
     /// How `folder` compares names, found out from `sample`, the name of a file in it holding an
@@ -167,36 +145,6 @@ public:
         static_cast<void>(sample);
         return LetterCase::kUnknown;
     }
-
-    /// A pass is about to work in `folder` until passEnded(): the operations may keep the folder
-    /// open for that long instead of opening it for every call. Nothing may be kept open once the
-    /// pass has ended, so that no drive stays busy after it. May fail as the calls in `folder`
-    /// would.
-    virtual void passStarting(const std::string& folder) { static_cast<void>(folder); }
-
-    /// Puts everything the pass has done in its folder since passStarting() on the disk: the
-    /// copies' data, the new names and the removed old ones, so that a power cut from now on
-    /// changes nothing. A copy may wait, unnamed, for this (or for later calls) to be given its
-    /// name: this names such copies in the order they were made, stopping at the first that
-    /// cannot be named (its failure is thrown once the rest is flushed). Costs nothing when the
-    /// pass changed nothing.
-    virtual void makeDurable() {}
-
-    virtual void passEnded() noexcept {}
-};
-
-/// Tells `files` of a pass in `folder` for as long as it lives.
-class PassInFolder {
-public:
-    PassInFolder(FileOperations& files, const std::string& folder) : m_files(files) {
-        m_files.passStarting(folder);
-    }
-    ~PassInFolder() { m_files.passEnded(); }
-    PassInFolder(const PassInFolder&) = delete;
-    PassInFolder& operator=(const PassInFolder&) = delete;
-
-private:
-    FileOperations& m_files;
 };
 
 }  // namespace engine

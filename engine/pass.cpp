@@ -2,15 +2,18 @@
 #include "engine/pass.h"
 
 #include <exception>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/messages.h"
 #include "engine/name_check.h"
 #include "engine/pass_journal.h"
+#include "engine/pass_session.h"
 #include "engine/plan_execution.h"
 #include "engine/platform_error.h"
+#include "engine/recorded_run.h"
 #include "engine/rename_plan.h"
 
 namespace engine {
@@ -63,25 +66,9 @@ std::string cancelledText(int renamed) {
            messages::kCancelledAfter;
 }
 
-// However the pass ends, what it did is on the disk before it says so: the user may pull the
-// card or lose power the moment a message shows. The flush's own failure is the pass's unless
-// an earlier one stopped it.
-void putOnDisk(FileOperations& files, PassProgress* progress, std::exception_ptr& stopped) {
-    if (progress != nullptr) {
-        progress->setFlushing(true);
-    }
-    try {
-        files.makeDurable();
-    } catch (...) {
-        if (!stopped) {
-            stopped = std::current_exception();
-        }
-    }
-}
-
 }  // namespace
 
-void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
+void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem& files,
              MessageSink& messages, const std::function<void()>& refreshFileList,
              PassProgress* progress, PassJournal* journal) {
     // One handler for every step, the reading of the request too: a failure stops the pass where
@@ -93,37 +80,25 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
             return;
         }
         checkNameParts(request.parts);
-        const PassInFolder inFolder(files, request.folder);
-        std::exception_ptr stopped;
-        std::optional<FailureCause> overflow;
-        if (journal != nullptr) {
-            // The record wants them once the plan is made, which changes nothing meanwhile.
-            files.expectIdentities(request.folder, request.selectedNames);
-        }
-        try {
-            const RenamePlan plan = makePlan(request, files);
+        {
+            // Ended before any message, so that no drive stays busy while one shows.
+            // The record is what looks the files' identities up.
+            const std::vector<std::string> none;
+            const std::unique_ptr<PassSession> session = files.beginPass(
+                request.folder, journal != nullptr ? request.selectedNames : none, progress);
+            FileOperations& inFolder = session->files();
+            const RenamePlan plan = makePlan(request, inFolder);
             if (progress != nullptr) {
                 progress->setTotal(filesToHandle(plan));
             }
-            // The record is marked finished only once what the pass did is on the disk.
-            const RecordedPass recorded(journal, plan, request.keepOldFiles, files);
-            try {
-                carryOut(plan, files, progress, &done);
-            } catch (...) {
-                stopped = std::current_exception();
-            }
-            putOnDisk(files, progress, stopped);
+            const PassRecord record =
+                recordOfPass(plan, request.keepOldFiles, *session, journal != nullptr);
+            runRecorded(
+                *session, journal, record, [&] { carryOut(plan, inFolder, progress, &done); },
+                plan.steps);
             if (plan.endsInOverflow) {
-                overflow = plan.overflow;
+                throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
             }
-        } catch (...) {
-            stopped = std::current_exception();
-        }
-        if (stopped) {
-            std::rethrow_exception(stopped);
-        }
-        if (overflow) {
-            throw PlatformError(kOverflow, "running number past 32767", std::move(*overflow));
         }
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
@@ -154,7 +129,7 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperat
     }
 }
 
-void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
+void runPass(const PassRequest& request, engine::FileSystem& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress,
              PassJournal* journal) {
     runPass([&request] { return request; }, files, messages, refreshFileList, progress, journal);

@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "engine/file_operations.h"
 #include "engine/message_sink.h"
 #include "engine/pass_progress.h"
 #include "engine/pass_request.h"
+#include "engine/pass_session.h"
 
 namespace engine {
 
@@ -28,8 +28,9 @@ class PassJournal;
 /// pass left it. No completion message follows a failure. Whatever `readRequest` throws is such
 /// a failure too. Nothing escapes.
 ///
-/// Before its closing message, whichever it is, the pass has `files` put everything it did on
-/// the disk (FileOperations::makeDurable); a flush that fails is the pass's failure.
+/// The pass is one recorded run (runRecorded) of a session `files` begins in the folder: before
+/// its closing message, whichever it is, everything it did is on the disk; a flush that fails is
+/// the pass's failure.
 ///
 /// `progress`, when given, is told the number of files to handle once the plan is made and each
 /// file as it is handled; it also carries the user's wish to stop (PassCancelled), which stops
@@ -38,12 +39,12 @@ class PassJournal;
 ///
 /// `journal`, when given, has the pass's record written before the first change and hears when
 /// the pass has ended, however it ended, so that it can be taken back.
-void runPass(const std::function<PassRequest()>& readRequest, engine::FileOperations& files,
+void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem& files,
              MessageSink& messages, const std::function<void()>& refreshFileList,
              PassProgress* progress = nullptr, PassJournal* journal = nullptr);
 
 /// The same pass on a request read already.
-void runPass(const PassRequest& request, engine::FileOperations& files, MessageSink& messages,
+void runPass(const PassRequest& request, engine::FileSystem& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress = nullptr,
              PassJournal* journal = nullptr);
 

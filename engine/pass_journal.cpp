@@ -24,67 +24,87 @@ PassRecord::Step::Kind recordedKind(PlanStep::Kind kind) {
 
 }  // namespace
 
-void PassJournal::passStarting(const RenamePlan& plan, bool keepOldFiles, FileOperations& files) {
-    m_record = PassRecord{};
+PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session,
+                        bool withIdentities) {
+    PassRecord record;
+    record.folder = plan.folder;
+    record.keepOldFiles = keepOldFiles;
+    record.hiddenPrefix = session.hiddenNamePrefix();
     if (plan.steps.empty()) {
-        return;  // nothing will change: the last pass stays the one to take back
+        return record;
     }
-    m_record.folder = plan.folder;
-    m_record.keepOldFiles = keepOldFiles;
-    m_record.hiddenPrefix = files.hiddenNamePrefix();
     // Every file's identity at once: on a large pass the look-ups are most of the record's cost.
     std::vector<std::string> looked;
-    looked.reserve(plan.steps.size());
-    for (const PlanStep& step : plan.steps) {
-        if (step.kind != PlanStep::Kind::kUnpark) {
-            looked.push_back(step.from);
+    if (withIdentities) {
+        looked.reserve(plan.steps.size());
+        for (const PlanStep& step : plan.steps) {
+            if (step.kind != PlanStep::Kind::kUnpark) {
+                looked.push_back(step.from);
+            }
         }
     }
-    const std::vector<std::optional<FileIdentity>> found = files.identifyEach(plan.folder, looked);
-    m_record.steps.reserve(plan.steps.size());
+    const std::vector<std::optional<FileIdentity>> found =
+        withIdentities ? session.files().identifyEach(plan.folder, looked)
+                       : std::vector<std::optional<FileIdentity>>{};
+    record.steps.reserve(plan.steps.size());
     std::size_t parked = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
         const PlanStep& step = plan.steps[i];
         FileIdentity file;
         if (step.kind == PlanStep::Kind::kUnpark) {
-            file = m_record.steps[parked].file;
-        } else if (const std::optional<FileIdentity>& identity = found[next++]) {
-            file = *identity;
+            file = record.steps[parked].file;
+        } else if (withIdentities) {
+            if (const std::optional<FileIdentity>& identity = found[next++]) {
+                file = *identity;
+            }
         }
         parked = step.kind == PlanStep::Kind::kPark ? i : parked;
-        m_record.steps.push_back({recordedKind(step.kind), step.from, step.to, file});
+        record.steps.push_back({recordedKind(step.kind), step.from, step.to, file});
     }
-    m_plan = plan.steps;
+    return record;
+}
+
+void PassJournal::starting(const PassRecord& record, std::vector<PlanStep> plan) {
+    if (record.kind == PassRecord::Kind::kPass && record.steps.empty()) {
+        m_record = PassRecord{};
+        return;  // nothing will change: the last pass stays the one to take back
+    }
+    m_record = record;
+    m_plan = std::move(plan);
     save(m_record);
 }
 
-void PassJournal::passEnded() noexcept {
-    if (m_record.kind != PassRecord::Kind::kPass || m_record.steps.empty()) {
+void PassJournal::ended(bool onTheDisk) noexcept {
+    if (m_record.kind == PassRecord::Kind::kPass && m_record.steps.empty()) {
         return;
     }
-    markFinished();
+    if (onTheDisk && m_saved) {
+        try {
+            m_store.amend(kFinishedMarkOffset, kFinishedMark);
+            m_unfinished = false;
+        } catch (const PlatformError&) {
+            // Left unfinished, the record makes the next start check the folder; nothing is lost.
+        }
+    }
+    if (m_record.kind == PassRecord::Kind::kUndo) {
+        m_record = PassRecord{};
+        m_last.reset();
+        return;
+    }
     PassOutcome outcome{m_record.folder, m_record.keepOldFiles, std::move(m_plan), {}};
     outcome.before.reserve(m_record.steps.size());
     for (const PassRecord::Step& step : m_record.steps) {
         outcome.before.push_back(step.file);
     }
-    m_record.steps.clear();
+    m_record = PassRecord{};
     m_last = std::move(outcome);
 }
 
-void PassJournal::undoStarting(const PassRecord& record) {
-    m_record = record;
-    save(m_record);
-}
-
-void PassJournal::undoEnded() noexcept {
-    markFinished();
-    m_record = PassRecord{};
-    m_last.reset();
-}
-
 void PassJournal::close() noexcept {
+    if (m_unfinished) {
+        return;  // its folder may hold work that is not on the disk: the next start looks
+    }
     m_store.remove();
     m_saved = false;
 }
@@ -93,21 +113,12 @@ void PassJournal::save(const PassRecord& record) noexcept {
     try {
         m_store.save(formatRecord(record));
         m_saved = true;
+        m_unfinished = true;
     } catch (const PlatformError&) {
         // No place for a record (a home that cannot be written): the pass runs all the same,
         // as it did before there were records, and can still be taken back in this run.
         m_saved = false;
-    }
-}
-
-void PassJournal::markFinished() noexcept {
-    if (!m_saved) {
-        return;
-    }
-    try {
-        m_store.amend(kFinishedMarkOffset, kFinishedMark);
-    } catch (const PlatformError&) {
-        // Left unfinished, the record makes the next start check the folder; nothing is lost.
+        m_unfinished = false;
     }
 }
 

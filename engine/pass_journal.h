@@ -8,6 +8,7 @@
 #include "engine/file_identity.h"
 #include "engine/file_operations.h"
 #include "engine/pass_record.h"
+#include "engine/pass_session.h"
 #include "engine/record_store.h"
 #include "engine/rename_plan.h"
 
@@ -27,65 +28,46 @@ struct PassOutcome {
     bool cutShort = false;
 };
 
-/// Keeps the record of the program's passes and remembers the last one for its undo. A pass
-/// tells it when it is about to make its first change and when it has ended; an undo tells it
-/// likewise and leaves nothing to take back.
+/// Keeps the record of the program's runs and remembers the last pass for its undo. A run (see
+/// RecordedRun) tells it when it is about to make its first change and when it has ended.
 class PassJournal {
 public:
     explicit PassJournal(RecordStore& store) : m_store(store) {}
 
-    /// Before the first change of the pass `plan`: writes and flushes its record (every step and
-    /// the identity of every file it will touch), replacing the last one. A record that cannot
-    /// be written leaves the pass to run without one: the undo in this run does not need it.
-    /// Throws what looking up the files throws, before any file is touched.
-    void passStarting(const RenamePlan& plan, bool keepOldFiles, FileOperations& files);
-    /// After the pass that passStarting announced has ended, whichever way: marks the record
-    /// finished and remembers the pass as the one to take back. Never throws.
-    void passEnded() noexcept;
-
-    /// Before the first change of an undo: its own record, in place of the pass's.
-    void undoStarting(const PassRecord& record);
-    /// After the undo has ended: it leaves nothing to take back.
-    void undoEnded() noexcept;
+    /// Before the first change of a run: writes and flushes `record`, replacing the last one.
+    /// `plan` is a numbering's plan (a record of kind kPass), for its undo. A record that cannot
+    /// be written leaves the run to go on without one: the undo in this run does not need it.
+    void starting(const PassRecord& record, std::vector<PlanStep> plan = {});
+    /// After the run that starting() announced has ended, whichever way. Only when
+    /// `onTheDisk` (its commit succeeded) is the record marked finished; else it stays as it is,
+    /// for the next start to put the folder right. A numbering is remembered as the one to take
+    /// back; an undo leaves nothing to take back. Never throws.
+    void ended(bool onTheDisk) noexcept;
 
     /// The last pass of this run that set out to change the folder and has not been taken back.
     const std::optional<PassOutcome>& lastPass() const noexcept { return m_last; }
+    /// Nothing is left to take back (all the pass did is gone or changed since).
+    void forgetLastPass() noexcept { m_last.reset(); }
 
-    /// The program ends normally: the record goes.
+    /// The program ends normally: the record goes, unless it is of a run whose work did not
+    /// reach the disk, which the next start must see.
     void close() noexcept;
 
 private:
     void save(const PassRecord& record) noexcept;
-    void markFinished() noexcept;
 
     RecordStore& m_store;
     PassRecord m_record;
     std::vector<PlanStep> m_plan;  ///< of the pass under way
     bool m_saved = false;
+    bool m_unfinished = false;  ///< the record saved last is not marked finished
     std::optional<PassOutcome> m_last;
 };
 
-/// Tells `journal` (when there is one) of a pass for as long as it lives: passStarting when
-/// made, passEnded when it goes, however the pass ended. The pass runs in the scope of one.
-class RecordedPass {
-public:
-    RecordedPass(PassJournal* journal, const RenamePlan& plan, bool keepOldFiles,
-                 FileOperations& files)
-        : m_journal(journal) {
-        if (m_journal != nullptr) {
-            m_journal->passStarting(plan, keepOldFiles, files);
-        }
-    }
-    ~RecordedPass() {
-        if (m_journal != nullptr) {
-            m_journal->passEnded();
-        }
-    }
-    RecordedPass(const RecordedPass&) = delete;
-    RecordedPass& operator=(const RecordedPass&) = delete;
-
-private:
-    PassJournal* m_journal;
-};
+/// The record of the numbering `plan`, before its first change: every step and, when
+/// `withIdentities`, the identity of every file it will touch, looked up through `session`
+/// (throws what that throws, before any file is touched).
+PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session,
+                        bool withIdentities);
 
 }  // namespace engine

@@ -140,15 +140,6 @@ void carryOut(const RenamePlan& plan, FileOperations& files, PassProgress* progr
                 plan, static_cast<std::size_t>(plan.steps[failed].cycleStart), failed, files);
         }
     };
-    std::vector<NamesOfCopy> copies;
-    for (const PlanStep& step : plan.steps) {
-        if (step.kind == PlanStep::Kind::kCopy) {
-            copies.push_back({.source = step.from, .target = step.to});
-        }
-    }
-    if (!copies.empty()) {
-        files.expectCopies(plan.folder, std::move(copies));
-    }
     std::vector<long long> weights;
     if (progress != nullptr) {
         weights = weigh(plan, files);

@@ -2,10 +2,12 @@
 #include "engine/undo.h"
 
 #include <exception>
+#include <memory>
 #include <set>
 
 #include "engine/messages.h"
 #include "engine/platform_error.h"
+#include "engine/recorded_run.h"
 #include "engine/undo_messages.h"
 
 namespace engine {
@@ -89,27 +91,24 @@ std::string undoneMessage(const std::vector<std::string>& leftAlone, const char*
     return text;
 }
 
-bool runUndo(const UndoPlan& plan, FileOperations& files, MessageSink& messages,
+bool runUndo(const UndoPlan& plan, FileSystem& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress,
              PassJournal& journal, const char* done) {
     try {
         std::vector<std::string> leftAlone;
         {
-            const PassInFolder inFolder(files, plan.folder);
+            // Ended before any message, so that no drive stays busy while one shows.
+            const std::unique_ptr<PassSession> session = files.beginPass(plan.folder, {}, progress);
+            FileOperations& inFolder = session->files();
             if (progress != nullptr) {
                 progress->setTotal(plan.files);
             }
-            journal.undoStarting(recordOf(plan, files.hiddenNamePrefix()));
-            try {
+            runRecorded(*session, &journal, recordOf(plan, session->hiddenNamePrefix()), [&] {
                 if (!plan.hiddenPrefix.empty()) {
-                    files.removeHiddenLeftovers(plan.folder, plan.hiddenPrefix);
+                    inFolder.removeHiddenLeftovers(plan.folder, plan.hiddenPrefix);
                 }
-                leftAlone = carryOutUndo(plan, files, progress);
-            } catch (...) {
-                journal.undoEnded();
-                throw;
-            }
-            journal.undoEnded();
+                leftAlone = carryOutUndo(plan, inFolder, progress);
+            });
         }
         refreshFileList();
         messages.showMessage(undoneMessage(leftAlone, done), messages::kFinishedTitle,

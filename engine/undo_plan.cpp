@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/undo_plan.h"
 
+#include <memory>
+
 #include <map>
 #include <optional>
 #include <utility>
@@ -196,6 +198,11 @@ bool unchangedContents(const FileIdentity& now, const FileIdentity& before) {
 
 UndoPlan planUndo(const PassOutcome& pass, FileOperations& files) {
     return Planner(pass, files).plan();
+}
+
+UndoPlan planInSession(FileSystem& files, const PassOutcome& pass, UndoPlanner planner) {
+    const std::unique_ptr<PassSession> session = files.beginPass(pass.folder, {}, nullptr);
+    return planner(pass, session->files());
 }
 
 PassRecord recordOf(const UndoPlan& plan, const std::string& hiddenPrefix) {

@@ -8,6 +8,7 @@
 #include "engine/file_operations.h"
 #include "engine/pass_journal.h"
 #include "engine/pass_record.h"
+#include "engine/pass_session.h"
 #include "engine/platform_error.h"
 
 namespace engine {
@@ -73,6 +74,13 @@ private:
 /// a name a file is to get back is taken by anything the undo does not move away first, and
 /// PlatformError when the folder cannot be read.
 UndoPlan planUndo(const PassOutcome& pass, FileOperations& files);
+
+/// Works out how to take a pass back (planUndo, planLeaveAsIs).
+using UndoPlanner = UndoPlan (*)(const PassOutcome& pass, FileOperations& files);
+
+/// What `planner` works out for `pass`, in a session of its own in the pass's folder that changes
+/// nothing. Throws what beginning the session and the planner throw.
+UndoPlan planInSession(FileSystem& files, const PassOutcome& pass, UndoPlanner planner = planUndo);
 
 /// The undo's own record, written before its first change; `hiddenPrefix` is how the names of
 /// the hidden copies it may make begin (FileOperations::hiddenNamePrefix).

@@ -24,20 +24,24 @@ constexpr off_t kMostBytesAhead = off_t{32} << 20;
 
 }  // namespace
 
-void CopyAhead::start(int dirFd, std::vector<engine::NamesOfCopy> copies, std::size_t first,
-                      const FolderCapabilities& capabilities, unsigned threads, std::size_t room) {
+void CopyAhead::expect(std::vector<engine::NamesOfCopy> copies) {
     drop();
-    if (first >= copies.size() || threads == 0 || room == 0) {
+    m_copies = std::move(copies);
+    m_nextToTake = 0;
+}
+
+void CopyAhead::start(int dirFd, const FolderCapabilities& capabilities, unsigned threads,
+                      std::size_t room) {
+    if (running() || m_nextToTake >= m_copies.size() || threads == 0 || room == 0) {
         return;
     }
     m_dirFd = dirFd;
-    m_copies = std::move(copies);
     m_capabilities = capabilities;
     m_room = room;
     // Copy i waits in slot i % room: no more than `room` are ever made and not yet taken.
+    m_slots.clear();
     m_slots.resize(room);
-    m_nextToMake = first;
-    m_nextToTake = first;
+    m_nextToMake = m_nextToTake;
     m_bytesAhead = 0;
     m_stopping = false;
     try {
@@ -54,14 +58,15 @@ void CopyAhead::start(int dirFd, std::vector<engine::NamesOfCopy> copies, std::s
 }
 
 std::optional<CopyAhead::Made> CopyAhead::take(const engine::NamePair& names) {
-    if (!running()) {
-        return std::nullopt;
-    }
     std::unique_lock lock(m_mutex);
     if (m_nextToTake >= m_copies.size() || m_copies[m_nextToTake].source != names.source ||
         m_copies[m_nextToTake].target != names.target) {
         lock.unlock();
         drop();
+        return std::nullopt;
+    }
+    if (!running()) {
+        ++m_nextToTake;  // not started yet: followed until it is
         return std::nullopt;
     }
     Slot& slot = slotOf(m_nextToTake);
@@ -80,6 +85,9 @@ std::optional<CopyAhead::Made> CopyAhead::take(const engine::NamePair& names) {
 }
 
 void CopyAhead::finish() noexcept {
+    if (!running()) {
+        return;
+    }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] {
         const std::size_t end = std::min(m_copies.size(), m_nextToTake + m_room);
@@ -102,6 +110,7 @@ void CopyAhead::drop() noexcept {
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_copies.clear();
+    m_nextToTake = 0;
     m_stopping = false;
 }
 

@@ -40,24 +40,32 @@ public:
     CopyAhead(const CopyAhead&) = delete;
     CopyAhead& operator=(const CopyAhead&) = delete;
 
-    /// Starts copying `copies` from the one at `first` on, each source in the folder open as
-    /// `dirFd` (which must stay open until drop()), by `capabilities`' way of copying data, on
-    /// `threads` threads, holding no more than `room` copies at once that take() has not handed
-    /// out. Without a thread to be had, nothing is copied ahead.
-    void start(int dirFd, std::vector<engine::NamesOfCopy> copies, std::size_t first,
-               const FolderCapabilities& capabilities, unsigned threads, std::size_t room);
+    /// The copies the pass is about to ask for, in their order: each take() follows them, one
+    /// cursor for the pass and the threads, whether or not the copying ahead has started.
+    void expect(std::vector<engine::NamesOfCopy> copies);
+
+    /// Starts copying the expected copies from the next to be taken on, each source in the
+    /// folder open as `dirFd` (which must stay open until drop()), by `capabilities`' way of
+    /// copying data, on `threads` threads, holding no more than `room` copies at once that take()
+    /// has not handed out. Without a thread to be had, nothing is copied ahead. Does nothing when
+    /// running, or when no copy is left.
+    void start(int dirFd, const FolderCapabilities& capabilities, unsigned threads,
+               std::size_t room);
 
     bool running() const noexcept { return !m_threads.empty(); }
+    /// Whether copies are expected after those taken.
+    bool expecting() const noexcept { return m_nextToTake < m_copies.size(); }
 
-    /// The copy of `names`, which must be the next of those started (else the copying ahead
-    /// ends, nothing is handed out, and what is made ahead is discarded). Waits for it to be
-    /// made. Nothing when it was left for the caller, or when nothing is running.
+    /// The copy of `names`, which must be the next of those expected (else the copying ahead
+    /// ends, nothing is handed out, what is made ahead is discarded, and nothing more is
+    /// expected). Waits for it to be made. Nothing when it was left for the caller, or when the
+    /// copying ahead has not started.
     std::optional<Made> take(const engine::NamePair& names);
 
     /// Waits until every copy that may be made now, before the next take(), is made or left.
     void finish() noexcept;
 
-    /// Stops, and discards what was made ahead.
+    /// Stops, discards what was made ahead, and expects nothing more.
     void drop() noexcept;
 
 private:
@@ -76,19 +84,20 @@ private:
     bool roomFor(std::size_t index, off_t bytes) noexcept;
     Slot copyInto(const SourceFile& from, const std::string& target) const;
 
+    // Set by the pass's thread while no copying thread runs, read-only while they do.
     int m_dirFd = -1;
     std::vector<engine::NamesOfCopy> m_copies;
     FolderCapabilities m_capabilities;
     std::size_t m_room = 0;
-    std::vector<std::jthread> m_threads;
+    std::vector<std::jthread> m_threads;  ///< the pass's thread starts and joins them
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<Slot> m_slots;     ///< m_room of them: copy i waits in slot i % m_room
-    std::size_t m_nextToMake = 0;  ///< the first no thread has begun
-    std::size_t m_nextToTake = 0;  ///< the first take() has not handed out
-    off_t m_bytesAhead = 0;        ///< of the copies made or being made, not yet handed out
-    bool m_stopping = false;
+    std::vector<Slot> m_slots;  ///< guarded by m_mutex; m_room of them: copy i in slot i % m_room
+    std::size_t m_nextToMake = 0;  ///< guarded by m_mutex: the first no thread has begun
+    std::size_t m_nextToTake = 0;  ///< guarded by m_mutex: the first take() has not handed out
+    off_t m_bytesAhead = 0;        ///< guarded by m_mutex: made or being made, not handed out
+    bool m_stopping = false;       ///< guarded by m_mutex
 };
 
 }  // namespace platform

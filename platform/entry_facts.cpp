@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/posix_file_operations.h"
+#include "platform/posix_pass_session.h"
 
 namespace platform {
 
@@ -36,11 +37,22 @@ engine::NameHolder PosixFileOperations::nameHolder(const std::string& folder,
 long long PosixFileOperations::dataSize(const std::string& folder,
                                         const std::string& name) noexcept {
     struct stat entry;
-    const bool folderIsOpen = m_passFolderFd.valid() && folder == m_passFolder;
     const int found =
-        folderIsOpen
-            ? ::fstatat(m_passFolderFd.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW)
-            : ::fstatat(AT_FDCWD, (folder + "/" + name).c_str(), &entry, AT_SYMLINK_NOFOLLOW);
+        ::fstatat(AT_FDCWD, (folder + "/" + name).c_str(), &entry, AT_SYMLINK_NOFOLLOW);
+    return found == 0 && S_ISREG(entry.st_mode) ? static_cast<long long>(entry.st_size) : 0;
+}
+
+engine::NameHolder PosixPassSession::nameHolder(const std::string& folder,
+                                                const std::string& name) noexcept {
+    return m_plain.nameHolder(folder, name);
+}
+
+long long PosixPassSession::dataSize(const std::string& folder, const std::string& name) noexcept {
+    if (!isOwnFolder(folder)) {
+        return m_plain.dataSize(folder, name);
+    }
+    struct stat entry;
+    const int found = ::fstatat(m_folderFd.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW);
     return found == 0 && S_ISREG(entry.st_mode) ? static_cast<long long>(entry.st_size) : 0;
 }
 

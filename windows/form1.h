@@ -19,12 +19,12 @@ namespace browser {
 class FileBrowser;
 }
 namespace engine {
+class FileSystem;
 class PassJournal;
-}
+}  // namespace engine
 namespace platform {
-class PosixFileOperations;
 class RecordFile;
-}  // namespace platform
+}
 
 namespace windows {
 
@@ -114,7 +114,7 @@ private:
     QPushButton* m_Command4 = nullptr;
     ClickablePicture* m_Image1 = nullptr;
 
-    std::unique_ptr<platform::PosixFileOperations> m_fileOperations;
+    std::unique_ptr<engine::FileSystem> m_fileOperations;
     std::unique_ptr<platform::RecordFile> m_recordFile;
     std::unique_ptr<engine::PassJournal> m_journal;
     std::unique_ptr<PassTimer> m_passTimer;

@@ -138,7 +138,7 @@ TEST(PassJournal, TheRecordIsWrittenBeforeTheFirstChangeAndFinishedAfterTheLast)
         EXPECT_FALSE(atFirstChange->finished);
         EXPECT_EQ(atFirstChange->folder, pass.files.folder());
         EXPECT_EQ(atFirstChange->keepOldFiles, keep);
-        EXPECT_EQ(atFirstChange->hiddenPrefix, pass.files.hiddenNamePrefix());
+        EXPECT_EQ(atFirstChange->hiddenPrefix, pass.files.hiddenPrefix);
         EXPECT_EQ(atFirstChange->steps.size(), pass.files.changes().size());
         for (const Step& step : atFirstChange->steps) {
             if (step.kind == Step::Kind::kUnpark) {

@@ -111,9 +111,8 @@ void undone(Scene& scene, bool keep, const std::function<void(Scene&)>& between,
     between(scene);
     bool undoneToTheEnd = false;
     try {
-        const engine::PassInFolder inFolder(files, scene.inputs.folder);
         undoneToTheEnd = engine::runUndo(
-            engine::planUndo(*journal.lastPass(), files), files, log, [] {}, nullptr, journal);
+            engine::planInSession(files, *journal.lastPass()), files, log, [] {}, nullptr, journal);
     } catch (const engine::PlatformError&) {
     }
     scene.checks.expect(undoneToTheEnd, "the undo to run to its end");
@@ -241,8 +240,12 @@ void savedDuringCopy(Scene& scene, bool keep, bool readOnly, Moment moment) {
     Contents copied = scene.afterFirst(keep ? 3 : 2);
     copied["f1"] = newVersion;
     copied["2.jpg"] = scene.before.at("f1");
+    // A copy made ahead of its turn is checked again in its turn, after the save, and made
+    // again then, of the new version.
+    Contents copiedAnew = copied;
+    copiedAnew["2.jpg"] = newVersion;
     scene.checks.expectContents(
-        after, {notCopied, copied},
+        after, {notCopied, copied, copiedAnew},
         "the new version kept under the old name, the old one copied or kept");
     if (after == notCopied || !keep) {
         scene.checks.expect(run.failed(), "the general failure message");
@@ -264,9 +267,20 @@ void grownDuringCopy(Scene& scene, bool keep) {
         scene.expectContents({scene.afterFirst(3)}, "every file moved");
         return;
     }
+    // A copy made ahead of its turn is checked in its turn, after the growth, and made again
+    // then: the pass goes on with the whole grown file. A copy made in its turn sees the growth
+    // itself and fails.
+    Contents grown = scene.before;
+    grown["f1"] += "more";
+    if (keep && run.finished()) {
+        scene.expectContents(
+            {faults::contentsAfterFirst(grown, scene.inputs.selectedNames, 3, true)},
+            "every copy whole, the grown file's copy grown");
+        return;
+    }
     scene.checks.expect(run.failed(), "the general failure message");
     Contents expected = scene.afterFirst(1);
-    expected["f1"] = scene.before.at("f1") + "more";
+    expected["f1"] = grown.at("f1");
     scene.expectContents({expected}, "no short copy, the grown file whole");
 }
 

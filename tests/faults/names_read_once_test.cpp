@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,8 +87,9 @@ TEST(NamesReadOnce, ANameTakenAfterTheReadIsRefusedWhereItIsGiven) {
 TEST(NamesReadOnce, LookUpsAfterAChangeSeeTheFolderAsItIsNow) {
     TempFolder folder;
     folder.write("a.jpg", "A");
-    platform::PosixFileOperations files;
-    const engine::PassInFolder pass(files, folder.path());
+    platform::PosixFileOperations plain;
+    const std::unique_ptr<engine::PassSession> pass = plain.beginPass(folder.path(), {}, nullptr);
+    engine::FileOperations& files = pass->files();
     ASSERT_EQ(files.letterCaseIn(folder.path(), "a.jpg"), engine::LetterCase::kDistinct);
     EXPECT_FALSE(files.nameExists(folder.path(), "theirs.jpg"));
     EXPECT_FALSE(files.nameExists(folder.path(), "1.jpg"));

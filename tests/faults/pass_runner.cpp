@@ -209,8 +209,7 @@ int main(int argc, char** argv) {
     bool finished = log.shown == std::vector<testing_support::Shown>{testing_support::kFinished};
     if (finished && undo) {
         try {
-            const engine::PassInFolder inFolder(files, inputs.folder);
-            const engine::UndoPlan plan = engine::planUndo(*journal.lastPass(), files);
+            const engine::UndoPlan plan = engine::planInSession(files, *journal.lastPass());
             finished = engine::runUndo(
                 plan, files, log, [] {}, nullptr, journal);
         } catch (const engine::PlatformError&) {

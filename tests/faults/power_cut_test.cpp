@@ -101,7 +101,7 @@ private:
 
     void point() {
         if (m_points++ == m_cutAt) {
-            real().finishCopyingAhead();
+            finishCopyingAhead();
             m_cutFailed = !cutNow();
         }
     }

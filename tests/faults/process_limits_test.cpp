@@ -46,7 +46,7 @@ struct Limit {
 // UndefinedBehaviorSanitizer needs a pipe of its own the first time it checks the type behind a
 // virtual call; a pass that selects nothing, and a delete of a name that is not there, let it
 // check every type the pass will meet while descriptors are still to be had.
-void warmUp(const JpgRequest& inputs, engine::FileOperations& files) {
+void warmUp(const JpgRequest& inputs, engine::FileSystem& files) {
     JpgRequest nothingSelected = inputs;
     nothingSelected.selectedNames.clear();
     testing_support::runPass(nothingSelected, files);

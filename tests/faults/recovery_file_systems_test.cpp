@@ -154,9 +154,8 @@ void putRight(const platform::AbandonedRecord& record, Answer answer, ChildCheck
     checks.expect(engine::folderHoldsThePass(pass, files), "the folder to hold the pass");
     std::optional<engine::UndoPlan> plan;
     try {
-        const engine::PassInFolder inFolder(files, pass.folder);
-        plan = answer == Answer::kUndo ? engine::planUndo(pass, files)
-                                       : engine::planLeaveAsIs(pass, files);
+        plan = engine::planInSession(
+            files, pass, answer == Answer::kUndo ? engine::planUndo : engine::planLeaveAsIs);
     } catch (const engine::PlatformError& error) {
         checks.expect(false, "a plan", error.what());
         return;

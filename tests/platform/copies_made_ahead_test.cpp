@@ -69,7 +69,7 @@ public:
 private:
     void beforeChange() override {
         if (m_copies++ == kActAtCopy) {
-            real().finishCopyingAhead();
+            finishCopyingAhead();
             unnamedWhenActing = unnamedFilesOpenIn(folder);
             act();
         }
@@ -156,7 +156,6 @@ TEST(CopiesMadeAhead, AFailureOrACancelNamesOnlyTheCopiesBeforeItAndKeepsNoneOpe
         SCOPED_TRACE(row.what);
         KeptPass pass;
         engine::PassProgress progress;
-        pass.files.real().setProgress(&progress);
         pass.files.act = [&] {
             if (row.cancel) {
                 progress.cancel();

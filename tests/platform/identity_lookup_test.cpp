@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/posix_file_operations.h"
+#include "platform/posix_pass_session.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -41,10 +43,12 @@ TEST(IdentifyEach, GivesEachNameWhatIdentifyGivesIt) {
     const std::vector<std::string> names = makeMixedFolder(folder);
     for (const bool inPass : {false, true}) {
         SCOPED_TRACE(inPass ? "in a pass's folder" : "outside a pass");
-        platform::PosixFileOperations files;
+        platform::PosixFileOperations plain;
+        std::unique_ptr<engine::PassSession> session;
         if (inPass) {
-            files.passStarting(folder.path());
+            session = plain.beginPass(folder.path(), {}, nullptr);
         }
+        engine::FileOperations& files = inPass ? session->files() : plain;
         const std::vector<std::optional<FileIdentity>> found =
             files.identifyEach(folder.path(), names);
         ASSERT_EQ(found.size(), names.size());
@@ -56,7 +60,6 @@ TEST(IdentifyEach, GivesEachNameWhatIdentifyGivesIt) {
         EXPECT_EQ(free, 714);
         EXPECT_EQ(found[8]->size, 8);
         EXPECT_NE(found[2500]->inode, found[1]->inode);  // the link's own, not its target's
-        files.passEnded();
     }
 }
 
@@ -66,23 +69,26 @@ TEST(IdentifyEach, GivesEachNameWhatIdentifyGivesIt) {
 TEST(IdentifyEach, LookedUpAheadGivesWhatALookUpGives) {
     const TempFolder folder;
     const std::vector<std::string> names = makeMixedFolder(folder);
-    platform::PosixFileOperations files;
-    files.passStarting(folder.path());
-    files.expectIdentities(folder.path(), names);
-    std::vector<std::string> asked(names.rbegin(), names.rbegin() + 3000);
-    asked.push_back("never-expected.jpg");
-    const std::vector<std::optional<FileIdentity>> found = files.identifyEach(folder.path(), asked);
-    ASSERT_EQ(found.size(), asked.size());
-    for (std::size_t i = 0; i < asked.size(); ++i) {
-        ASSERT_EQ(found[i], files.identify(folder.path(), asked[i])) << asked[i];
+    platform::PosixFileOperations plain;
+    {
+        const std::unique_ptr<engine::PassSession> session =
+            plain.beginPass(folder.path(), names, nullptr);
+        engine::FileOperations& files = session->files();
+        std::vector<std::string> asked(names.rbegin(), names.rbegin() + 3000);
+        asked.push_back("never-expected.jpg");
+        const std::vector<std::optional<FileIdentity>> found =
+            files.identifyEach(folder.path(), asked);
+        ASSERT_EQ(found.size(), asked.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            ASSERT_EQ(found[i], files.identify(folder.path(), asked[i])) << asked[i];
+        }
     }
-    files.passEnded();
-
-    files.passStarting(folder.path());
     // A name that is no file name is left for the plan to name in its failure.
-    EXPECT_NO_THROW(files.expectIdentities(folder.path(), {"f1.jpg", "sub/f2.jpg"}));
-    files.expectIdentities(folder.path(), {"f1.jpg", "f2.jpg"});
-    files.finishLookAhead();
+    EXPECT_NO_THROW(plain.beginPass(folder.path(), {"f1.jpg", "sub/f2.jpg"}, nullptr));
+    const std::unique_ptr<engine::PassSession> session =
+        plain.beginPass(folder.path(), {"f1.jpg", "f2.jpg"}, nullptr);
+    engine::FileOperations& files = session->files();
+    plain.liveSession()->finishLookAhead();
     files.copyThenDelete(folder.path(), {.source = "f1.jpg", .target = "g1.jpg"});
     // Another program saves f2.jpg anew after the pass's change.
     std::filesystem::remove(folder.path() + "/f2.jpg");
@@ -92,19 +98,19 @@ TEST(IdentifyEach, LookedUpAheadGivesWhatALookUpGives) {
     EXPECT_FALSE(after[0]);
     ASSERT_TRUE(after[1]);
     EXPECT_EQ(after[1]->size, 55);
-    files.passEnded();
 }
 
 TEST(IdentifyEach, NamesAWaitingCopyFirst) {
     const TempFolder folder(testing_support::Contents{{"a.jpg", "photo"}});
-    platform::PosixFileOperations files;
-    files.passStarting(folder.path());
+    platform::PosixFileOperations plain;
+    const std::unique_ptr<engine::PassSession> session =
+        plain.beginPass(folder.path(), {}, nullptr);
+    engine::FileOperations& files = session->files();
     files.copyFile(folder.path(), {.source = "a.jpg", .target = "b.jpg"});
     const std::vector<std::optional<FileIdentity>> found =
         files.identifyEach(folder.path(), {"a.jpg", "b.jpg"});
     ASSERT_TRUE(found[0] && found[1]);
     EXPECT_TRUE(found[1]->copyOf(*found[0]));
-    files.passEnded();
 }
 
 TEST(IdentifyEach, RefusesANameThatIsNoFileName) {

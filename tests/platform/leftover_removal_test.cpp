@@ -14,6 +14,7 @@
 #include "platform/copy_observer.h"
 #include "platform/hidden_name.h"
 #include "platform/posix_file_operations.h"
+#include "platform/posix_pass_session.h"
 #include "tests/support/error_number.h"
 #include "tests/support/file_systems.h"
 #include "tests/support/pass_fixture.h"
@@ -56,7 +57,7 @@ TEST(HiddenCopies, BearThePassesOwnPrefix) {
         void dataCopied(const std::string&) override {
             const std::set<std::string> now = hiddenEntries(*folder);
             seen.insert(now.begin(), now.end());
-            prefixes.insert(files->hiddenNamePrefix());
+            prefixes.insert(files->liveSession()->hiddenNamePrefix());
         }
     } watch;
     watch.folder = &folder;
@@ -74,9 +75,8 @@ TEST(HiddenCopies, BearThePassesOwnPrefix) {
         EXPECT_EQ(name.size(), 12u);
     }
     EXPECT_TRUE(hiddenEntries(folder).empty());
-    files.passStarting(folder.path());
-    EXPECT_NE(files.hiddenNamePrefix(), prefix) << "each pass draws its own";
-    files.passEnded();
+    EXPECT_NE(files.beginPass(folder.path(), {}, nullptr)->hiddenNamePrefix(), prefix)
+        << "each pass draws its own";
 }
 
 TEST(HiddenLeftovers, OnlyRegularFilesUnderThePassesNamesGo) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/pass.h"
@@ -42,14 +43,18 @@ TEST(PassFolder, IsOpenedOnceForThePassAndClosedAtItsEnd) {
     TempFolder folder;
     folder.write("a", "one");
     folder.write("b", "two");
-    platform::PosixFileOperations files;
-    files.passStarting(folder.path());
-    EXPECT_EQ(descriptorsOn(folder.path()), 1);
-    files.copyFile(folder.path(), {.source = "a", .target = "c"});
-    files.copyThenDelete(folder.path(), {.source = "b", .target = "d"});
-    EXPECT_TRUE(files.nameExists(folder.path(), "d"));
-    EXPECT_EQ(descriptorsOn(folder.path()), 1) << "each call opened the folder again";
-    files.passEnded();
+    platform::PosixFileOperations plain;
+    {
+        const std::unique_ptr<engine::PassSession> session =
+            plain.beginPass(folder.path(), {}, nullptr);
+        engine::FileOperations& files = session->files();
+        EXPECT_EQ(descriptorsOn(folder.path()), 1);
+        files.copyFile(folder.path(), {.source = "a", .target = "c"});
+        files.copyThenDelete(folder.path(), {.source = "b", .target = "d"});
+        EXPECT_TRUE(files.nameExists(folder.path(), "d"));
+        session->commit();
+        EXPECT_EQ(descriptorsOn(folder.path()), 1) << "each call opened the folder again";
+    }
     EXPECT_EQ(descriptorsOn(folder.path()), 0);
     EXPECT_EQ(folder.contents(),
               (testing_support::Contents{{"a", "one"}, {"c", "one"}, {"d", "two"}}));

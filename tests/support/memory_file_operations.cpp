@@ -74,7 +74,34 @@ std::map<std::string, MemoryFileOperations::Entry>::const_iterator MemoryFileOpe
     });
 }
 
-void MemoryFileOperations::makeDurable() {
+class MemoryFileOperations::Session final : public engine::PassSession {
+public:
+    Session(MemoryFileOperations& files, engine::PassProgress* progress)
+        : m_files(files), m_progress(progress) {}
+    engine::FileOperations& files() noexcept override { return m_files; }
+    std::string hiddenNamePrefix() const override { return m_files.hiddenPrefix; }
+    void commit() override {
+        if (m_progress != nullptr) {
+            m_progress->setFlushing(true);
+        }
+        m_files.commit();
+    }
+
+private:
+    MemoryFileOperations& m_files;
+    engine::PassProgress* m_progress;
+};
+
+std::unique_ptr<engine::PassSession> MemoryFileOperations::beginPass(
+    const std::string& folder, const std::vector<std::string>& names,
+    engine::PassProgress* progress) {
+    static_cast<void>(names);
+    checkFolder(folder);
+    ++m_sessionsBegun;
+    return std::make_unique<Session>(*this, progress);
+}
+
+void MemoryFileOperations::commit() {
     if (m_durableError) {
         throw PlatformError(*m_durableError, "injected into the flush");
     }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/file_operations.h"
+#include "engine/pass_session.h"
 #include "engine/platform_error.h"
 
 namespace testing_support {
@@ -17,7 +19,7 @@ namespace testing_support {
 /// keeps to FileOperations' contract (errors and all), records every change it was asked for in
 /// order, and fails a chosen call on demand. Every change is atomic here; what the real file
 /// system does in between is the platform's tests' business.
-class MemoryFileOperations final : public engine::FileOperations {
+class MemoryFileOperations final : public engine::FileSystem {
 public:
     /// `folder` is the only folder there is; any other fails with kPathNotFound.
     explicit MemoryFileOperations(std::string folder = "/photos");
@@ -50,10 +52,12 @@ public:
     /// Called with the change's number before each change is made, as another program would
     /// act between two of the pass's calls.
     std::function<void(int)> beforeChange;
-    /// How many of changes() had been asked for when makeDurable was last called; -1 before it
-    /// was called.
+    /// How many of changes() had been asked for when a session last committed; -1 before one
+    /// did.
     int changesMadeDurable() const { return m_changesMadeDurable; }
-    /// Makes makeDurable fail with `errorNumber` (having made nothing durable).
+    /// How many sessions were begun (beginPass).
+    int sessionsBegun() const { return m_sessionsBegun; }
+    /// Makes every session's commit fail with `errorNumber` (having made nothing durable).
     void failMakingDurable(int errorNumber) { m_durableError = errorNumber; }
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
@@ -74,15 +78,17 @@ public:
     void removePartialCopy(const std::string& folder, engine::NamePair names,
                            const engine::FileIdentity& partial,
                            const engine::FileIdentity& original) override;
-    std::string hiddenNamePrefix() const override { return hiddenPrefix; }
     /// Removes the files whose names begin with `prefix` and go on after it; recorded as
     /// "leftovers PREFIX".
     int removeHiddenLeftovers(const std::string& folder, const std::string& prefix) override;
-    /// What hiddenNamePrefix() says.
+    /// What its sessions' hiddenNamePrefix() says.
     std::string hiddenPrefix = ".~tests";
     engine::LetterCase letterCaseIn(const std::string& folder, const std::string& sample) override;
     void changeCase(const std::string& folder, engine::NamePair names) override;
-    void makeDurable() override;
+    /// A session whose files() are this object's, committed as the whole folder.
+    std::unique_ptr<engine::PassSession> beginPass(const std::string& folder,
+                                                   const std::vector<std::string>& names,
+                                                   engine::PassProgress* progress) override;
 
 private:
     enum class Kind { kFile, kFolder, kLink };
@@ -107,6 +113,8 @@ private:
     const Entry& source(const std::string& name) const;
     void requireAbsent(const std::string& name) const;
     void deleteEntry(const std::string& name);
+    void commit();
+    class Session;
 
     std::string m_folder;
     std::map<std::string, Entry> m_entries;
@@ -117,6 +125,7 @@ private:
     std::optional<int> m_failingChange;
     int m_failingError = engine::kDeviceUnavailable;
     int m_changesMadeDurable = -1;
+    int m_sessionsBegun = 0;
     std::optional<int> m_durableError;
 };
 

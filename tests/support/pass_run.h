@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/file_operations.h"
 #include "engine/pass.h"
+#include "engine/pass_session.h"
 #include "tests/support/pass_fixture.h"
 
 namespace testing_support {
@@ -21,7 +21,7 @@ struct PassRun {
 };
 
 /// Runs the real pass once over `inputs` with `files`.
-inline PassRun runPass(const engine::PassRequest& inputs, engine::FileOperations& files) {
+inline PassRun runPass(const engine::PassRequest& inputs, engine::FileSystem& files) {
     PassRun run;
     MessageLog log;
     engine::runPass(inputs, files, log, [&run] { ++run.refreshes; });

@@ -100,9 +100,8 @@ private:
 }  // namespace
 
 void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
-                         platform::PosixFileOperations& files,
-                         const std::function<void()>& refreshFileList, PassTimer& timer,
-                         engine::PassJournal& journal) {
+                         engine::FileSystem& files, const std::function<void()>& refreshFileList,
+                         PassTimer& timer, engine::PassJournal& journal) {
     // The controls are read here, on the user-interface thread, before the pass's thread starts;
     // what the reading throws is thrown again inside the pass, whose one handler reports it.
     engine::PassRequest request;
@@ -112,7 +111,7 @@ void runPassInBackground(QWidget* window, const std::function<engine::PassReques
     } catch (...) {
         readFailure = std::current_exception();
     }
-    runInBackground(window, files, refreshFileList, timer,
+    runInBackground(window, refreshFileList, timer,
                     [&](engine::MessageSink& messages, const std::function<void()>& refresh,
                         engine::PassProgress& progress) {
                         engine::runPass(
@@ -126,11 +125,9 @@ void runPassInBackground(QWidget* window, const std::function<engine::PassReques
                     });
 }
 
-void runInBackground(QWidget* window, platform::PosixFileOperations& files,
-                     const std::function<void()>& refreshFileList, PassTimer& timer,
-                     const BackgroundWork& work) {
+void runInBackground(QWidget* window, const std::function<void()>& refreshFileList,
+                     PassTimer& timer, const BackgroundWork& work) {
     engine::PassProgress progress;
-    files.setProgress(&progress);
     const InputBlocker blocker(window);
     UserInterfaceSide userInterface(window, progress, refreshFileList);
     timer.start(kProgressDelay, [&userInterface] { userInterface.showProgress(); });
@@ -149,7 +146,6 @@ void runInBackground(QWidget* window, platform::PosixFileOperations& files,
     while (!ended.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    files.setProgress(nullptr);
     timer.stop();
     userInterface.endProgress();
 }

@@ -9,7 +9,7 @@
 #include "engine/pass_journal.h"
 #include "engine/pass_progress.h"
 #include "engine/pass_request.h"
-#include "platform/posix_file_operations.h"
+#include "engine/pass_session.h"
 #include "windows/pass/pass_timer.h"
 
 namespace windows {
@@ -25,7 +25,7 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 /// a modal progress window shows how far it has come and lets the user cancel it.
 ///
 /// Cancel stops the pass before its next file, or inside a copy that is not yet whole (which is
-/// then discarded): `files` reports each copy's bytes while the pass runs.
+/// then discarded): the pass's session reports each copy's bytes to the progress it is given.
 ///
 /// `readControls` reads the inputs once, on the user-interface thread, before the pass starts:
 /// what it throws is a failure of the pass. Only the file operations run on the pass's thread;
@@ -36,12 +36,12 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 ///
 /// `journal` keeps the pass's record and remembers it for its undo.
 void runPassInBackground(QWidget* window, const std::function<engine::PassRequest()>& readControls,
-                         platform::PosixFileOperations& files,
-                         const std::function<void()>& refreshFileList, PassTimer& timer,
-                         engine::PassJournal& journal);
+                         engine::FileSystem& files, const std::function<void()>& refreshFileList,
+                         PassTimer& timer, engine::PassJournal& journal);
 
 /// What runs on the pass's thread: the work, telling its messages, refreshes and progress to
-/// the three it is given, and catching everything itself.
+/// the three it is given (the progress to the session it begins), and catching everything
+/// itself.
 using BackgroundWork =
     std::function<void(engine::MessageSink& messages, const std::function<void()>& refreshFileList,
                        engine::PassProgress& progress)>;
@@ -49,8 +49,7 @@ using BackgroundWork =
 /// Runs `work` as runPassInBackground runs the renaming pass: its own thread, the window
 /// taking no input, the progress window after kProgressDelay with Cancel, every message box and
 /// refresh on the user-interface thread.
-void runInBackground(QWidget* window, platform::PosixFileOperations& files,
-                     const std::function<void()>& refreshFileList, PassTimer& timer,
-                     const BackgroundWork& work);
+void runInBackground(QWidget* window, const std::function<void()>& refreshFileList,
+                     PassTimer& timer, const BackgroundWork& work);
 
 }  // namespace windows

@@ -11,6 +11,7 @@
 #include "engine/undo_messages.h"
 #include "platform/record_file.h"
 #include "windows/pass/background_pass.h"
+#include "windows/pass/undo_planning.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -28,24 +29,6 @@ void warn(QWidget* window, const QString& text) {
                    engine::MessageStyle::Warning);
 }
 
-// The plan for the answer, or nothing when a message has said why there is none.
-std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutcome& pass,
-                                        CutShortAnswer answer,
-                                        platform::PosixFileOperations& files) {
-    try {
-        const engine::PassInFolder inFolder(files, pass.folder);
-        return answer == CutShortAnswer::kUndo ? engine::planUndo(pass, files)
-                                               : engine::planLeaveAsIs(pass, files);
-    } catch (const engine::OldNameTaken& taken) {
-        warn(window, QString::fromUtf8(um::kOldNameTaken).arg(shown(taken.name())));
-    } catch (const engine::PlatformError& error) {
-        warn(window,
-             QString::fromUtf8(error.isDeviceUnavailable() ? engine::messages::kDeviceUnavailable
-                                                           : engine::messages::kFailed));
-    }
-    return std::nullopt;
-}
-
 // True when the folder was put right and the record may go.
 bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
               const CutShortQuestion& question) {
@@ -58,12 +41,14 @@ bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
     }
     main.openFolder(pass.folder);
     const CutShortAnswer answer = question(main.window, pass.folder);
-    const std::optional<engine::UndoPlan> plan = planFor(main.window, pass, answer, main.files);
+    const std::optional<engine::UndoPlan> plan =
+        planFor(main.window, pass, main.files,
+                answer == CutShortAnswer::kUndo ? engine::planUndo : engine::planLeaveAsIs);
     if (!plan) {
         return false;
     }
     bool done = false;
-    runInBackground(main.window, main.files, main.refreshFileList, main.timer,
+    runInBackground(main.window, main.refreshFileList, main.timer,
                     [&](engine::MessageSink& messages, const std::function<void()>& refresh,
                         engine::PassProgress& progress) {
                         done = engine::runUndo(

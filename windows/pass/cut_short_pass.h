@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/pass_journal.h"
-#include "platform/posix_file_operations.h"
+#include "engine/pass_session.h"
 #include "windows/pass/pass_timer.h"
 
 namespace windows {
@@ -22,7 +22,7 @@ CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder);
 /// What the start of the program needs of the main window to put right a pass cut short.
 struct CutShortPassWindow {
     QWidget* window;
-    platform::PosixFileOperations& files;
+    engine::FileSystem& files;
     engine::PassJournal& journal;
     PassTimer& timer;
     /// Opens the window's lists on a folder.

@@ -9,6 +9,7 @@
 #include "engine/undo.h"
 #include "engine/undo_messages.h"
 #include "windows/pass/background_pass.h"
+#include "windows/pass/undo_planning.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -26,24 +27,6 @@ void nothingToUndo(QWidget* window) {
          engine::MessageStyle::Plain);
 }
 
-// The plan, or nothing when a message has said why there is none.
-std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutcome& pass,
-                                        platform::PosixFileOperations& files) {
-    try {
-        const engine::PassInFolder inFolder(files, pass.folder);
-        return engine::planUndo(pass, files);
-    } catch (const engine::OldNameTaken& taken) {
-        tell(window, QString::fromUtf8(um::kOldNameTaken).arg(QString::fromStdString(taken.name())),
-             engine::messages::kErrorTitle, engine::MessageStyle::Warning);
-    } catch (const engine::PlatformError& error) {
-        tell(window,
-             QString::fromUtf8(error.isDeviceUnavailable() ? engine::messages::kDeviceUnavailable
-                                                           : engine::messages::kFailed),
-             engine::messages::kErrorTitle, engine::MessageStyle::Warning);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool askBeforeUndo(QWidget* window, int files) {
@@ -59,28 +42,28 @@ bool askBeforeUndo(QWidget* window, int files) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void undoLastPass(QWidget* window, engine::PassJournal& journal,
-                  platform::PosixFileOperations& files,
+void undoLastPass(QWidget* window, engine::PassJournal& journal, engine::FileSystem& files,
                   const std::function<void()>& refreshFileList, PassTimer& timer,
                   const UndoQuestion& question) {
     if (!journal.lastPass()) {
         nothingToUndo(window);
         return;
     }
-    const std::optional<engine::UndoPlan> plan = planFor(window, *journal.lastPass(), files);
+    const std::optional<engine::UndoPlan> plan =
+        planFor(window, *journal.lastPass(), files, engine::planUndo);
     if (!plan) {
         return;
     }
     if (plan->steps.empty()) {
         // Everything the pass did is gone or changed since: there is nothing left to take back.
-        journal.undoEnded();
+        journal.forgetLastPass();
         nothingToUndo(window);
         return;
     }
     if (!question(window, plan->files)) {
         return;
     }
-    runInBackground(window, files, refreshFileList, timer,
+    runInBackground(window, refreshFileList, timer,
                     [&](engine::MessageSink& messages, const std::function<void()>& refresh,
                         engine::PassProgress& progress) {
                         engine::runUndo(*plan, files, messages, refresh, &progress, journal);

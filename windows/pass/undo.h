@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/pass_journal.h"
-#include "platform/posix_file_operations.h"
+#include "engine/pass_session.h"
 #include "windows/pass/pass_timer.h"
 
 namespace windows {
@@ -20,8 +20,7 @@ bool askBeforeUndo(QWidget* window, int files);
 /// taken when an old name is, before anything is touched; else asks `question`, and on はい runs
 /// the undo as the pass runs (runInBackground: progress, Cancel, its own messages, the file list
 /// refreshed). Returns when it has ended; nothing escapes.
-void undoLastPass(QWidget* window, engine::PassJournal& journal,
-                  platform::PosixFileOperations& files,
+void undoLastPass(QWidget* window, engine::PassJournal& journal, engine::FileSystem& files,
                   const std::function<void()>& refreshFileList, PassTimer& timer,
                   const UndoQuestion& question = askBeforeUndo);
 

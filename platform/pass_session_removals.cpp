@@ -22,6 +22,7 @@
 #include "platform/hidden_name.h"
 #include "platform/identity_lookup.h"
 #include "platform/posix_file_operations.h"
+#include "platform/posix_pass_session.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -88,53 +89,17 @@ bool holdsOnlyBytesOf(int partial, int original) {
 
 }  // namespace
 
-std::optional<engine::FileIdentity> PosixFileOperations::identify(const std::string& folder,
-                                                                  const std::string& name) {
-    checkFileName(name, "identify: name");
-    if (isPassFolder(folder)) {
-        publishBatch();  // a copy waiting for its name is the file the name will hold
+void PosixPassSession::removeCopy(const std::string& folder, const std::string& name,
+                                  const engine::FileIdentity& made) {
+    if (!isOwnFolder(folder)) {
+        m_plain.removeCopy(folder, name, made);
+        return;
     }
-    const FolderFd dirFd = openFolderFor(folder);
-    struct stat st;
-    if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) {
-            return std::nullopt;
-        }
-        throw errnoError(errno, "identify");
-    }
-    return identityOf(st);
-}
-
-std::vector<std::optional<engine::FileIdentity>> PosixFileOperations::identifyEach(
-    const std::string& folder, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        checkFileName(name, "identify: name");
-    }
-    if (isPassFolder(folder)) {
-        if (auto found = m_lookAhead.take(names)) {
-            return std::move(*found);
-        }
-        publishBatch();
-    }
-    const FolderFd dirFd = openFolderFor(folder);
-    return platform::identifyEach(dirFd.get(), names);
-}
-
-void PosixFileOperations::expectIdentities(const std::string& folder,
-                                           const std::vector<std::string>& names) {
-    if (isPassFolder(folder) && m_batch.empty()) {
-        m_lookAhead.start(m_passFolderFd.get(), names);
-    }
-}
-
-void PosixFileOperations::removeCopy(const std::string& folder, const std::string& name,
-                                     const engine::FileIdentity& made) {
     checkFileName(name, "remove a copy: name");
-    folderChanging();
-    beforeChange(folder);
-    const FolderFd dirFd = openFolderFor(folder);
+    beforeChange();
+    const int dirFd = m_folderFd.get();
     struct stat st;
-    if (::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         throw errnoError(errno, "remove a copy");
     }
     // As in deleteCopied, only a system call's length lies between the check and the unlink.
@@ -142,28 +107,31 @@ void PosixFileOperations::removeCopy(const std::string& folder, const std::strin
         throw engine::PlatformError(engine::kPathFileAccessError,
                                     "remove a copy: the name no longer holds the copy made");
     }
-    if (::unlinkat(dirFd.get(), name.c_str(), 0) != 0) {
+    if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
         throw errnoError(errno, "remove a copy");
     }
 }
 
-void PosixFileOperations::removePartialCopy(const std::string& folder, engine::NamePair names,
-                                            const engine::FileIdentity& partial,
-                                            const engine::FileIdentity& original) {
+void PosixPassSession::removePartialCopy(const std::string& folder, engine::NamePair names,
+                                         const engine::FileIdentity& partial,
+                                         const engine::FileIdentity& original) {
+    if (!isOwnFolder(folder)) {
+        m_plain.removePartialCopy(folder, names, partial, original);
+        return;
+    }
     checkFileName(names.source, "remove a partial copy: source name");
     checkFileName(names.target, "remove a partial copy: name");
-    folderChanging();
-    beforeChange(folder);
-    const FolderFd dirFd = openFolderFor(folder);
+    beforeChange();
+    const int dirFd = m_folderFd.get();
     {
-        const UniqueFd copy = openToRead(dirFd.get(), names.target);
+        const UniqueFd copy = openToRead(dirFd, names.target);
         if (!copy.valid()) {
             // ELOOP: a link, which is never a copy cut short.
             throw errno == ELOOP ? engine::PlatformError(engine::kPathFileAccessError,
                                                          "remove a partial copy: a link")
                                  : errnoError(errno, "remove a partial copy");
         }
-        const UniqueFd source = openToRead(dirFd.get(), names.source);
+        const UniqueFd source = openToRead(dirFd, names.source);
         if (!source.valid()) {
             throwNotAPartialCopy("the original is not there");
         }
@@ -178,30 +146,28 @@ void PosixFileOperations::removePartialCopy(const std::string& folder, engine::N
     // As in removeCopy, only a system call's length lies between these checks and the unlink.
     struct stat now;
     struct stat source;
-    if (!statusOf(dirFd.get(), names.target, now, "remove a partial copy") ||
+    if (!statusOf(dirFd, names.target, now, "remove a partial copy") ||
         identityOf(now) != partial ||
-        !statusOf(dirFd.get(), names.source, source, "remove a partial copy") ||
+        !statusOf(dirFd, names.source, source, "remove a partial copy") ||
         identityOf(source) != original) {
         throwNotAPartialCopy("the files changed while they were compared");
     }
-    if (::unlinkat(dirFd.get(), names.target.c_str(), 0) != 0) {
+    if (::unlinkat(dirFd, names.target.c_str(), 0) != 0) {
         throw errnoError(errno, "remove a partial copy");
     }
 }
 
-std::string PosixFileOperations::hiddenNamePrefix() const {
-    return m_hiddenNames.prefix();
-}
-
-int PosixFileOperations::removeHiddenLeftovers(const std::string& folder,
-                                               const std::string& prefix) {
+int PosixPassSession::removeHiddenLeftovers(const std::string& folder, const std::string& prefix) {
+    if (!isOwnFolder(folder)) {
+        return m_plain.removeHiddenLeftovers(folder, prefix);
+    }
     if (!HiddenNames::isPrefix(prefix)) {
         return 0;  // not a prefix of this program's: no name can be one of its copies
     }
-    const FolderFd dirFd = openFolderFor(folder);
+    const int dirFd = m_folderFd.get();
     std::vector<std::string> names;
     {
-        FolderStream stream(dirFd.get(), "remove hidden copies: reading the folder");
+        FolderStream stream(dirFd, "remove hidden copies: reading the folder");
         while (const dirent* entry = stream.next()) {
             if (HiddenNames::isNameWith(prefix, entry->d_name)) {
                 names.emplace_back(entry->d_name);
@@ -211,17 +177,16 @@ int PosixFileOperations::removeHiddenLeftovers(const std::string& folder,
     if (names.empty()) {
         return 0;
     }
-    folderChanging();
-    beforeChange(folder);
+    beforeChange();
     int removed = 0;
     std::exception_ptr failure;
     for (const std::string& name : names) {
         try {
             struct stat st;
-            if (!statusOf(dirFd.get(), name, st, "remove hidden copies") || !S_ISREG(st.st_mode)) {
+            if (!statusOf(dirFd, name, st, "remove hidden copies") || !S_ISREG(st.st_mode)) {
                 continue;  // gone meanwhile, or not a file: never one of the copies
             }
-            if (::unlinkat(dirFd.get(), name.c_str(), 0) != 0) {
+            if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
                 if (errno == ENOENT) {
                     continue;
                 }
