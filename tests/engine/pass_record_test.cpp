@@ -10,6 +10,8 @@
 
 #include "engine/pass.h"
 #include "engine/pass_journal.h"
+#include "engine/undo.h"
+#include "engine/undo_plan.h"
 #include "tests/support/memory_file_operations.h"
 #include "tests/support/memory_record_store.h"
 #include "tests/support/pass_fixture.h"
@@ -180,6 +182,40 @@ TEST(PassJournal, OnlyAPassThatChangesTheFolderReplacesTheLastOne) {
     homeless.runJournalled();
     EXPECT_EQ(homeless.log.shown, std::vector<testing_support::Shown>{testing_support::kFinished});
     EXPECT_TRUE(homeless.journal.lastPass().has_value());
+}
+
+// The record is marked finished only once the run's commit succeeded, for a pass and for its
+// undo alike: a commit that fails shows the failure, leaves the record as it was written, and
+// the program's end keeps it for the next start.
+TEST(PassJournal, ARunWhoseCommitFailsLeavesItsRecordForTheNextStart) {
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "the undo" : "the pass");
+        JournalledPass pass(false);
+        if (undo) {
+            pass.runJournalled();
+            ASSERT_TRUE(pass.journal.lastPass().has_value());
+        }
+        pass.files.failMakingDurable(engine::kDeviceUnavailable);
+        MessageLog log;
+        if (undo) {
+            const engine::UndoPlan plan =
+                engine::planInSession(pass.files, *pass.journal.lastPass());
+            EXPECT_FALSE(engine::runUndo(
+                plan, pass.files, log, [] {}, nullptr, pass.journal));
+        } else {
+            pass.runJournalled();
+            log = pass.log;
+        }
+        EXPECT_EQ(log.shown,
+                  std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable});
+        ASSERT_TRUE(pass.store.text.has_value());
+        const std::optional<PassRecord> record = engine::parseRecord(*pass.store.text);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->kind, undo ? PassRecord::Kind::kUndo : PassRecord::Kind::kPass);
+        EXPECT_FALSE(record->finished);
+        pass.journal.close();
+        EXPECT_TRUE(pass.store.text.has_value()) << "removed at the program's end";
+    }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Power cuts during a pass and right after it: the file system is shut down at once without
+// Power cuts during a pass or its undo (in this run, or the recovery at the next start) and
+// right after it: the file system is shut down at once without
 // writing its log (the ioctl behind `xfs_io -x -c shutdown`: nothing more reaches the disk),
 // then mounted again and read back. The cut comes at every counted point of a pass of each kind:
-// before each call of the file operations, inside each copy once its data is written and once it
-// is named (or, in a pass that copies ahead, with the copies ahead made), and after the closing
-// message. After every cut each original is whole, under its old
+// before each call of the file operations and before the commit, inside each copy once its data is
+// written and once it is named, and after the closing message. After every cut each original is whole, under its old
 // name (always, when the old files are kept), its new one or, in a cycle, its temporary name,
 // and no name holds a short or empty copy; after a cut that follows the closing message every
 // file is under its new name; so too through the real window, cut the moment its message box
@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/crash_recovery.h"
+#include "engine/pass.h"
+#include "engine/pass_journal.h"
+#include "engine/undo.h"
 #include "platform/posix_file_operations.h"
 #include "platform/unique_fd.h"
 #include "tests/faults/loop_image.h"
@@ -29,6 +33,7 @@
 #include "tests/faults/pass_runner_process.h"
 #include "tests/faults/whole_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/memory_record_store.h"
 #include "tests/support/numbered.h"
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
@@ -56,8 +61,8 @@ struct Kind {
     const char* what;
     Mode mode;
     bool renumbering;  ///< old names n1.dat … numbered again from 1, in the list's byte order
-    /// Cut inside each copy too; else only before each call, once the copies that may be made
-    /// ahead of their turn are made (a pass that watches inside its copies makes none ahead).
+    /// Cut inside each copy too (data written, copy named), copies made ahead of their turn or
+    /// not; else only before each call, once the copies that may be made ahead are made.
     bool insideCopies = true;
 };
 
@@ -256,6 +261,125 @@ int cutEveryPoint(const FileSystem& fs, const std::string& image, const TempFold
     return checks.failures();
 }
 
+struct UndoKind {
+    const char* what;
+    Mode mode;
+    bool renumbering;
+    /// Taken back as the next start does, from the pass's record, not from this run's memory.
+    bool fromRecord;
+};
+
+constexpr UndoKind kUndoKinds[] = {
+    {"undo, keep ticked", Mode::kKeep, false, false},
+    {"undo, keep not ticked", Mode::kMove, false, false},
+    {"undo of a renumbering with cycles", Mode::kMove, true, false},
+    {"undo, other hard links", Mode::kMoveLinked, false, false},
+    {"recovery at start, keep ticked", Mode::kKeep, false, true},
+    {"recovery at start, renumbering with cycles", Mode::kMove, true, true},
+};
+
+// A finished pass of `kind` in the fresh folder `work`, then its undo cut at point `cutAt` or,
+// when it has fewer points, after its closing message; checked once the image is mounted again.
+// False when the cut came after the closing message.
+bool cutOneUndo(const UndoKind& kind, int cutAt, const std::string& work, const std::string& image,
+                const TempFolder& root, ChildChecks& checks, Tally& tally) {
+    const PassFiles files = makeFiles(root, work, Kind{kind.what, kind.mode, kind.renumbering});
+    testing_support::MemoryRecordStore store;
+    engine::PassJournal journal(store);
+    {
+        platform::PosixFileOperations plain;
+        testing_support::MessageLog log;
+        engine::runPass(
+            files.inputs, plain, log, [] {}, nullptr, &journal);
+        checks.expect(log.shown == std::vector<testing_support::Shown>{testing_support::kFinished},
+                      "the pass to finish");
+    }
+    if (!journal.lastPass() || !store.text) {
+        checks.expect(false, "a pass to take back");
+        return false;
+    }
+    const engine::PassOutcome pass = kind.fromRecord
+                                         ? engine::outcomeOf(*engine::parseRecord(*store.text))
+                                         : *journal.lastPass();
+    CuttingFileOperations cutting(root.path(), cutAt, true);
+    testing_support::MessageLog log;
+    bool undone = false;
+    try {
+        undone = engine::runUndo(
+            engine::planInSession(cutting, pass), cutting, log, [] {}, nullptr, journal);
+    } catch (const engine::PlatformError& error) {
+        checks.expect(false, "a plan", error.what());
+    }
+    const bool during = cutting.cut();
+    if (!during) {
+        checks.expect(undone, "the undo to finish");
+        checks.expect(cutting.cutNow(), "the file system to shut down");
+    }
+    // The undo's record is marked finished only once all it did is on the disk. A cut before it
+    // changed anything may leave it finished: the folder is then as the pass left it, whole.
+    // (At start, an undo that did not finish keeps the record of the pass it was to take back.)
+    checks.expect(undone == !during, "the undo to say whether it finished");
+    const std::optional<engine::PassRecord> record =
+        store.text ? engine::parseRecord(*store.text) : std::nullopt;
+    const bool recordFinished =
+        record && record->kind == engine::PassRecord::Kind::kUndo && record->finished;
+    checks.expect(!cutting.cutFailed(), "the file system to shut down");
+    checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
+    if (!faults::remountLoopImage(image, root.path())) {
+        throw std::runtime_error("the image would not mount again");
+    }
+    const Contents after = root.contents(work);
+    for (const std::string& problem :
+         faults::wholenessProblemsWithParking(files.before, files.renames, after)) {
+        checks.expect(false, problem.c_str());
+    }
+    if (kind.mode == Mode::kKeep) {
+        for (const auto& [name, bytes] : files.before) {
+            checks.expect(after.contains(name) && after.at(name) == bytes,
+                          ("the original " + name + " under its name").c_str());
+        }
+    }
+    if (kind.mode == Mode::kMoveLinked) {
+        checks.expect(root.contents(work + ".links") == files.before, "the other links untouched");
+    }
+    if (during) {
+        ++tally.duringThePass;
+        checks.expect(!recordFinished || after == finished(files, kind.mode),
+                      "the undo's record left for the next start once it changed a file",
+                      "cut at point " + std::to_string(cutAt) + "\n");
+    } else {
+        ++tally.afterTheEnd;
+        checks.expect(recordFinished, "the undo's record marked finished");
+        checks.expect(after == files.before,
+                      "every file under its old name after a cut that follows the message");
+    }
+    ++tally.cuts;
+    return during;
+}
+
+int cutEveryPointOfAnUndo(const FileSystem& fs, const std::string& image, const TempFolder& root) {
+    if (!faults::mountLoopImage(fs.type, image, fs.megabytes, root.path())) {
+        return kCannotSetUp;
+    }
+    ChildChecks checks;
+    int undos = 0;
+    for (const UndoKind& kind : kUndoKinds) {
+        const std::string name = std::string(fs.type) + ", " + kind.what;
+        checks.setCase(name.c_str());
+        Tally tally;
+        for (int point = 0;
+             cutOneUndo(kind, point, "undo" + std::to_string(undos++), image, root, checks, tally);
+             ++point) {
+        }
+        std::printf("%s: %d cuts, %d during the undo, %d after its closing message\n", name.c_str(),
+                    tally.cuts, tally.duringThePass, tally.afterTheEnd);
+        checks.expect(tally.afterTheEnd == 1 && tally.duringThePass >= kFiles,
+                      "cuts during the undo and one after it");
+    }
+    ::umount(root.path().c_str());
+    return checks.failures();
+}
+
 #ifdef BUTTON_RUNNER
 // Through the real window: the power is cut the moment the pass's message box shows, which must
 // find every file under its new name, whole.
@@ -328,6 +452,18 @@ TEST_P(PowerCut, AtEveryPointOfAPassEveryFileIsWholeAndAfterItsEndEveryNameIsThe
     testing_support::expectChildPassed(
         testing_support::inPrivateMountNamespace(
             [&] { return cutEveryPoint(fs, images.pathOf(std::string(fs.type) + ".img"), root); }),
+        "needs root, a private mount namespace, loop devices and mkfs, and a file system that can "
+        "be shut down");
+}
+
+TEST_P(PowerCut, AtEveryPointOfAnUndoEveryFileIsWholeAndAfterItsEndEveryOldNameIsBack) {
+    const TempFolder images;
+    const TempFolder root;
+    const FileSystem fs = GetParam();
+    testing_support::expectChildPassed(
+        testing_support::inPrivateMountNamespace([&] {
+            return cutEveryPointOfAnUndo(fs, images.pathOf(std::string(fs.type) + ".img"), root);
+        }),
         "needs root, a private mount namespace, loop devices and mkfs, and a file system that can "
         "be shut down");
 }
