@@ -4,11 +4,11 @@
 // writing its log (the ioctl behind `xfs_io -x -c shutdown`: nothing more reaches the disk),
 // then mounted again and read back. The cut comes at every counted point of a pass of each kind:
 // before each call of the file operations and before the commit, inside each copy once its data is
-// written and once it is named, and after the closing message. After every cut each original is whole, under its old
-// name (always, when the old files are kept), its new one or, in a cycle, its temporary name,
-// and no name holds a short or empty copy; after a cut that follows the closing message every
-// file is under its new name; so too through the real window, cut the moment its message box
-// shows. A pass on the file system while it is down shows the device message.
+// written and once it is named, and after the closing message. After every cut each original is
+// whole, under its old name (always, when the old files are kept), its new one or, in a cycle, its
+// temporary name, and no name holds a short or empty copy; after a cut that follows the closing
+// message every file is under its new name; so too through the real window, cut the moment its
+// message box shows. A pass on the file system while it is down shows the device message.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
