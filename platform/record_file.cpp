@@ -158,11 +158,17 @@ void RecordFile::save(const std::string& text) {
             throw recordNotKept(errno, "make the record", m_folder);
         }
         int error = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-        error = error != 0 ? error : writeAll(fd.get(), text, 0);
-        error = error != 0 || ::fdatasync(fd.get()) == 0 ? error : errno;
+        if (error == 0) {
+            error = writeAll(fd.get(), text, 0);
+        }
+        if (error == 0 && ::fdatasync(fd.get()) != 0) {
+            error = errno;
+        }
+        if (error == 0) {
+            error = nameWithoutReplacing(folder.get(), making, name);
+        }
         // EWOULDBLOCK: a start took it for a leftover of a program that ended, and clears it
-        // away; ENOENT: one did.
-        error = error != 0 ? error : nameWithoutReplacing(folder.get(), making, name);
+        // away; ENOENT: one did; EEXIST: a record of an earlier program of this number.
         if (error != 0) {
             ::unlinkat(folder.get(), making.c_str(), 0);
             if ((error == EWOULDBLOCK || error == ENOENT || error == EEXIST) && attempt < kTries) {
