@@ -42,15 +42,28 @@ struct PassRecord {
     bool finished = false;
 };
 
-/// The record as text: a line per fact, names with their bytes escaped so that any name (line
-/// breaks and all) reads back exactly, and a last line that tells a whole record from one cut
-/// short. The finished mark is one byte at kFinishedMarkOffset, so that it can be set in place.
+/// The record as text. Its first line names the format, carries the finished mark and a check
+/// value of everything after it (the length of the whole text and a CRC-32 of the lines that
+/// follow); then a line per fact, names with their bytes escaped so that any name (line breaks
+/// and all) reads back exactly, and a last line. The finished mark is a word at
+/// kFinishedMarkOffset, so that it can be set in place: the check leaves it out on purpose, and
+/// the two words it can be differ in every byte, so that damage to it reads as no record.
 std::string formatRecord(const PassRecord& record);
 
-/// Reads a record back; nothing when the text is not a whole record of this format.
+/// Reads a record back; nothing when the text is not a whole record of this format, or fails
+/// its check (cut short, or any byte changed since it was written). Records of the format before
+/// the check still read, as they did.
 std::optional<PassRecord> parseRecord(const std::string& text);
 
-inline constexpr std::size_t kFinishedMarkOffset = 15;
-inline constexpr char kFinishedMark[] = "F";
+/// The folder a text that parseRecord refuses still names, as far as its line for it reads,
+/// to tell the user which folder a damaged record was about; nothing when no such line reads.
+std::optional<std::string> folderNamedIn(const std::string& text);
+
+/// What the first line of the record begins with; the finished mark follows it.
+inline constexpr char kRecordFormat[] = "ZURARIO-PASS 2 ";
+inline constexpr std::size_t kFinishedMarkOffset = sizeof kRecordFormat - 1;
+inline constexpr char kFinishedMark[] = "done";
+inline constexpr char kRunningMark[] = "open";
+static_assert(sizeof kFinishedMark == sizeof kRunningMark);
 
 }  // namespace engine

@@ -32,8 +32,25 @@ inline constexpr char kCutShortQuestion[] =
 inline constexpr char kUndoButton[] = "元に戻す";
 inline constexpr char kLeaveButton[] = "そのまま";
 inline constexpr char kLeftAsItIs[] = "前回の作業のフォルダを片付けました。";
+/// The question about a record whose folder cannot be found; %1 is the folder.
 inline constexpr char kFolderOutOfReach[] =
     "前回の作業はフォルダ「%1」で途中で終わっていますが、そのフォルダが見つかりません"
-    "（ドライブがつながっていないかもしれません）。次に起動したときにもう一度確かめます。";
+    "（ドライブがつながっていないかもしれません）。\n\n"
+    "次回も確かめる: 次に起動したときにもう一度確かめます。\n"
+    "記録を消す: この作業の記録を消します。あとでフォルダが見つかっても、この作業は何も元に戻せ"
+    "ません。";
+inline constexpr char kAskAgainButton[] = "次回も確かめる";
+inline constexpr char kForgetButton[] = "記録を消す";
+
+/// At start, for a record that was written whole and cannot be read now, kept aside. %1 is the
+/// folder it names, %2 where the record is kept.
+inline constexpr char kDamagedRecord[] =
+    "フォルダ「%1」での前回の作業の記録が壊れていて、読み取れませんでした。"
+    "ファイルは何も変更していません。作業が途中で終わっているかもしれないため、フォルダの中を確か"
+    "めてください。\n壊れた記録は「%2」に残してあります。";
+/// The same when not even the folder can be read from it; %1 is where the record is kept.
+inline constexpr char kDamagedRecordNoFolder[] =
+    "前回の作業の記録が壊れていて、どのフォルダでの作業かも読み取れませんでした。"
+    "ファイルは何も変更していません。\n壊れた記録は「%1」に残してあります。";
 
 }  // namespace engine::undo_messages

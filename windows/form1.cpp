@@ -89,7 +89,8 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
       m_journal(std::make_unique<engine::PassJournal>(*m_recordFile)),
       m_passTimer(std::make_unique<QtPassTimer>()),
       m_undoQuestion(askBeforeUndo),
-      m_cutShortQuestion(askAboutCutShortPass) {
+      m_cutShortQuestion(askAboutCutShortPass),
+      m_folderGoneQuestion(askAboutFolderGone) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -254,11 +255,15 @@ void Form1::putRightPassesCutShort() {
         {this, *m_fileOperations, *m_journal, *m_passTimer,
          [this](const std::string& folder) { m_browser->Dir1_Change(folder); },
          [this] { m_browser->refreshFileList(); }},
-        platform::RecordFile::defaultFolder(), m_cutShortQuestion);
+        platform::RecordFile::defaultFolder(), m_cutShortQuestion, m_folderGoneQuestion);
 }
 
 void Form1::setCutShortQuestion(CutShortQuestion question) {
     m_cutShortQuestion = std::move(question);
+}
+
+void Form1::setFolderGoneQuestion(FolderGoneQuestion question) {
+    m_folderGoneQuestion = std::move(question);
 }
 
 void Form1::removePassRecord() noexcept {

@@ -85,6 +85,8 @@ public:
     void putRightPassesCutShort();
     /// The question asked then; for tests, which answer it themselves.
     void setCutShortQuestion(CutShortQuestion question);
+    /// The question asked then about a pass whose folder cannot be found; for tests.
+    void setFolderGoneQuestion(FolderGoneQuestion question);
 
     /// The program ends normally: the record of the last pass goes, as nothing is kept between
     /// runs. Called by main() as soon as the event loop has returned; destroying the window does
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<PassTimer> m_passTimer;
     std::function<bool(QWidget*, int)> m_undoQuestion;
     CutShortQuestion m_cutShortQuestion;
+    FolderGoneQuestion m_folderGoneQuestion;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

@@ -58,7 +58,7 @@ bool sameRecord(const PassRecord& a, const PassRecord& b) {
 }
 
 // Any name reads back byte for byte, line breaks, spaces, '%' and bytes that are not UTF-8 too;
-// the finished mark is one byte set in place.
+// the finished mark is a word set in place, and a record so marked still passes its check.
 TEST(PassRecordText, ReadsBackExactlyAndMarksFinishedInPlace) {
     const PassRecord record = sample();
     std::string text = engine::formatRecord(record);
@@ -67,10 +67,14 @@ TEST(PassRecordText, ReadsBackExactlyAndMarksFinishedInPlace) {
     EXPECT_TRUE(sameRecord(*read, record));
     EXPECT_FALSE(read->finished);
 
-    text.replace(engine::kFinishedMarkOffset, 1, engine::kFinishedMark);
+    const std::string mark = engine::kFinishedMark;
+    text.replace(engine::kFinishedMarkOffset, mark.size(), mark);
     const auto finished = engine::parseRecord(text);
     ASSERT_TRUE(finished.has_value());
     EXPECT_TRUE(finished->finished);
+    PassRecord marked = record;
+    marked.finished = true;
+    EXPECT_EQ(text, engine::formatRecord(marked)) << "the mark is set where the format puts it";
 
     // A record from before records named the pass's hidden copies still reads, naming none.
     const auto older = engine::parseRecord(
@@ -80,13 +84,48 @@ TEST(PassRecordText, ReadsBackExactlyAndMarksFinishedInPlace) {
     EXPECT_EQ(older->steps.size(), 1u);
 }
 
-// A save cut short at any byte is never taken for a record.
-TEST(PassRecordText, ARecordCutShortAnywhereIsNoRecord) {
-    const std::string text = engine::formatRecord(sample());
-    for (std::size_t length = 0; length < text.size(); ++length) {
-        EXPECT_FALSE(engine::parseRecord(text.substr(0, length)).has_value()) << length;
+// A record cut short at any byte, or with any byte changed (the finished mark's too), is never
+// taken for a record: not for the pass it was, nor for one that finished.
+TEST(PassRecordText, ARecordCutShortOrChangedAnywhereIsNoRecord) {
+    for (const bool finished : {false, true}) {
+        PassRecord record = sample();
+        record.finished = finished;
+        const std::string text = engine::formatRecord(record);
+        SCOPED_TRACE(finished ? "finished" : "not finished");
+        for (std::size_t length = 0; length < text.size(); ++length) {
+            EXPECT_FALSE(engine::parseRecord(text.substr(0, length)).has_value()) << length;
+        }
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (const unsigned char flip : {0x01, 0x04, 0x20, 0x80, 0xff}) {
+                std::string changed = text;
+                changed[at] = static_cast<char>(changed[at] ^ flip);
+                EXPECT_FALSE(engine::parseRecord(changed).has_value())
+                    << "byte " << at << " ^ " << int{flip};
+            }
+        }
+        // A block overwritten, as a failing drive or another program leaves it.
+        std::string overwritten = text;
+        overwritten.replace(60, 40, std::string(40, '\0'));
+        EXPECT_FALSE(engine::parseRecord(overwritten).has_value());
+        EXPECT_FALSE(engine::parseRecord(text + "step move a b 1 2 3 4 5\n").has_value());
     }
-    EXPECT_FALSE(engine::parseRecord("ZURARIO-PASS 2 R\nend\n").has_value());
+    EXPECT_FALSE(engine::parseRecord("ZURARIO-PASS 3 open 4 00000000\nend\n").has_value());
+}
+
+// The folder a damaged record was about, as long as its line is whole: a name cut short could be
+// another folder's.
+TEST(PassRecordText, ADamagedRecordStillNamesItsFolderWhileThatLineReads) {
+    const PassRecord record = sample();
+    const std::string text = engine::formatRecord(record);
+    const std::size_t line = text.find("\nfolder ");
+    const std::size_t lineEnd = text.find('\n', line + 1);
+    ASSERT_NE(lineEnd, std::string::npos);
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        EXPECT_EQ(engine::folderNamedIn(text.substr(0, length)),
+                  length > lineEnd ? std::optional(record.folder) : std::nullopt)
+            << length;
+    }
+    EXPECT_EQ(engine::folderNamedIn("garbage\x01\x02"), std::nullopt);
 }
 
 struct JournalledPass {

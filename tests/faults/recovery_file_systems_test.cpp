@@ -170,7 +170,7 @@ void putRight(const platform::AbandonedRecord& record, Answer answer, ChildCheck
             log.shown.front().text.find(engine::undo_messages::kLeftAlone) == std::string::npos,
         "the folder put right with no file left alone",
         log.shown.empty() ? "" : log.shown.front().text + "\n");
-    platform::removeRecord(record.path);
+    platform::removeRecord(record);
 }
 
 // Kills a pass of `c` at kKillPoints points and puts each right with `answer`; returns what the

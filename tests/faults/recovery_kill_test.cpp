@@ -157,7 +157,7 @@ void killAndPutRight(const Kind& kind, Answer answer, Killed killed = Killed::kP
         EXPECT_TRUE(plan.leftAlone.empty());
         engine::runUndo(
             plan, files, log, [] {}, nullptr, journal);
-        platform::removeRecord(records.front().path);
+        platform::removeRecord(records.front());
 
         if (answer == Answer::kUndo) {
             EXPECT_EQ(pass.folder.contents(), start);

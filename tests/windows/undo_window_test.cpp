@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <set>
 
 #include "browser/file_list.h"
 #include "engine/pass_record.h"
@@ -77,7 +78,9 @@ private slots:
     void theButtonSaysHowToUndo();
     void aPassCutShortIsPutBackAtStart();
     void aParkedFileLeftAsItIsGetsAName();
-    void aFolderOutOfReachKeepsItsRecord();
+    void aFolderOutOfReachIsAskedAbout_data();
+    void aFolderOutOfReachIsAskedAbout();
+    void aDamagedRecordIsToldAboutOnceAndKept();
 
 private:
     TempFolder m_state;
@@ -252,21 +255,121 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
 }
 
-// A folder on a drive that is not there now: the start says so and keeps the record.
-void UndoWindowTest::aFolderOutOfReachKeepsItsRecord() {
+// Presses the button that bears `text` in each message box shown while it lives, as a user's
+// click, and notes what the box showed.
+class ButtonPresser : public QObject {
+public:
+    explicit ButtonPresser(QString text) : m_text(std::move(text)) {
+        qApp->installEventFilter(this);
+    }
+    ~ButtonPresser() override { qApp->removeEventFilter(this); }
+
+    const QList<form1_test::SeenMessage>& seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box != nullptr) {
+            QMetaObject::invokeMethod(
+                this, [this, box = QPointer<QMessageBox>(box)] { press(box); },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void press(QMessageBox* box) {
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        form1_test::SeenMessage message;
+        message.text = box->text();
+        message.title = box->windowTitle();
+        message.buttons = static_cast<int>(box->buttons().size());
+        message.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        m_seen.append(message);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == m_text) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        box->reject();
+    }
+
+    QString m_text;
+    QList<form1_test::SeenMessage> m_seen;
+};
+
+// A folder on a drive that is not there now: the start asks whether to look again next time
+// (the default, Return) or forget the pass, which then can never be put back.
+void UndoWindowTest::aFolderOutOfReachIsAskedAbout_data() {
+    QTest::addColumn<bool>("forget");
+    QTest::newRow("asked again at the next start") << false;
+    QTest::newRow("forgotten") << true;
+}
+
+void UndoWindowTest::aFolderOutOfReachIsAskedAbout() {
+    QFETCH(bool, forget);
     engine::PassRecord record;
     record.folder = m_state.path() + "/gone";
     record.steps = {{Step::Kind::kMove, "a.jpg", "1.jpg", {1, 2, 3, 4, 5}}};
     leaveRecord(m_state, record);
     const TempFolder folder;
     Window window(folder);
+    {
+        ButtonPresser user(forget ? QStringLiteral("記録を消す")
+                                  : QStringLiteral("次回も確かめる"));
+        window.form.putRightPassesCutShort();
+        QCOMPARE(user.seen().size(), 1);
+        QCOMPARE(user.seen()[0].title, QStringLiteral("確認"));
+        QCOMPARE(user.seen()[0].buttons, 2);
+        QCOMPARE(user.seen()[0].defaultButton, QStringLiteral("次回も確かめる"));
+        QVERIFY(user.seen()[0].text.contains(QString::fromStdString(record.folder)));
+        QVERIFY(user.seen()[0].text.contains(QStringLiteral("何も元に戻せません")));
+    }
+    QCOMPARE(m_state.exists("zurario/pass-0-0.record"), !forget);
+    MessageBoxAnswerer later;
+    window.form.putRightPassesCutShort();
+    QCOMPARE(later.seen().size(), forget ? 0 : 1);
+    if (!forget) {  // Return: the default asks again too
+        m_state.remove("zurario/pass-0-0.record");
+    }
+}
+
+// A record written whole and damaged since: the start says once which folder it was about and
+// that nothing was changed, and keeps it aside; a record its program was still writing (its pass
+// never began) goes untold.
+void UndoWindowTest::aDamagedRecordIsToldAboutOnceAndKept() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}});
+    const testing_support::Contents before = folder.contents();
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = false;
+    record.steps = {{Step::Kind::kMove, "a.jpg", "1.jpg", identityOf(folder, "a.jpg")},
+                    {Step::Kind::kMove, "b.jpg", "2.jpg", identityOf(folder, "b.jpg")}};
+    std::string damaged = engine::formatRecord(record);
+    damaged[damaged.size() - 10] ^= 0x10;
+    leaveRecord(m_state, record);
+    m_state.remove("zurario/pass-0-0.record");
+    m_state.write("zurario/pass-0-0.record", damaged, 0600);
+    m_state.write("zurario/pass-0-1.new", engine::formatRecord(record).substr(0, 50), 0600);
+    const TempFolder elsewhere;
+    Window window(elsewhere);
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].title, QStringLiteral("エラーメッセージ"));
-    QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(record.folder)));
-    QVERIFY(m_state.exists("zurario/pass-0-0.record"));
-    m_state.remove("zurario/pass-0-0.record");
+    const QString text = answerer.seen()[0].text;
+    QVERIFY2(text.contains(QString::fromStdString(folder.path())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("何も変更していません")), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(m_state.pathOf("zurario/pass-0-0.damaged"))),
+             qPrintable(text));
+    QVERIFY(folder.contents() == before);
+    QVERIFY(m_state.entries("zurario") == std::set<std::string>{"pass-0-0.damaged"});
+    QVERIFY(m_state.read("zurario/pass-0-0.damaged") == damaged);
+    window.form.putRightPassesCutShort();
+    QCOMPARE(answerer.seen().size(), 1);
+    m_state.remove("zurario/pass-0-0.damaged");
 }
 
 QTEST_MAIN(UndoWindowTest)

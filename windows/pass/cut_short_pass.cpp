@@ -31,13 +31,12 @@ void warn(QWidget* window, const QString& text) {
 
 // True when the folder was put right and the record may go.
 bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
-              const CutShortQuestion& question) {
+              const CutShortQuestion& question, const FolderGoneQuestion& folderGone) {
     if (pass.steps.empty()) {
         return true;  // an undo that only removed copies, each at once: nothing is half done
     }
     if (!engine::folderHoldsThePass(pass, main.files)) {
-        warn(main.window, QString::fromUtf8(um::kFolderOutOfReach).arg(shown(pass.folder)));
-        return false;
+        return folderGone(main.window, pass.folder) == FolderGoneAnswer::kForget;
     }
     main.openFolder(pass.folder);
     const CutShortAnswer answer = question(main.window, pass.folder);
@@ -74,11 +73,35 @@ CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder) 
     return box.clickedButton() == leave ? CutShortAnswer::kLeaveAsItIs : CutShortAnswer::kUndo;
 }
 
+FolderGoneAnswer askAboutFolderGone(QWidget* window, const std::string& folder) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(um::kQuestionTitle),
+                    QString::fromUtf8(um::kFolderOutOfReach).arg(shown(folder)),
+                    QMessageBox::NoButton, window);
+    QPushButton* again =
+        box.addButton(QString::fromUtf8(um::kAskAgainButton), QMessageBox::AcceptRole);
+    QPushButton* forget =
+        box.addButton(QString::fromUtf8(um::kForgetButton), QMessageBox::DestructiveRole);
+    box.setDefaultButton(again);
+    box.setEscapeButton(again);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == forget ? FolderGoneAnswer::kForget : FolderGoneAnswer::kAskAgain;
+}
+
 void putRightPassesCutShort(const CutShortPassWindow& main, const std::string& stateFolder,
-                            const CutShortQuestion& question) {
-    for (const platform::AbandonedRecord& found : platform::abandonedRecords(stateFolder)) {
-        if (putRight(main, engine::outcomeOf(found.record), question)) {
-            platform::removeRecord(found.path);
+                            const CutShortQuestion& question,
+                            const FolderGoneQuestion& folderGone) {
+    const platform::RecordsLeft left = platform::recordsLeftBehind(stateFolder);
+    for (const platform::DamagedRecord& damaged : left.damaged) {
+        warn(main.window,
+             damaged.folder
+                 ? QString::fromUtf8(um::kDamagedRecord)
+                       .arg(shown(*damaged.folder), shown(damaged.path))
+                 : QString::fromUtf8(um::kDamagedRecordNoFolder).arg(shown(damaged.path)));
+    }
+    for (const platform::AbandonedRecord& found : left.abandoned) {
+        if (putRight(main, engine::outcomeOf(found.record), question, folderGone)) {
+            platform::removeRecord(found);
         }
     }
 }

@@ -19,6 +19,15 @@ enum class CutShortAnswer { kUndo, kLeaveAsItIs };
 using CutShortQuestion = std::function<CutShortAnswer(QWidget* window, const std::string& folder)>;
 CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder);
 
+/// The user's answer about a pass cut short whose folder cannot be found now.
+enum class FolderGoneAnswer { kAskAgain, kForget };
+
+/// Asks over `window` whether to look for `folder` again at the next start (次回も確かめる, the
+/// default) or forget the pass (記録を消す), which can then never be put back. Tests replace it.
+using FolderGoneQuestion =
+    std::function<FolderGoneAnswer(QWidget* window, const std::string& folder)>;
+FolderGoneAnswer askAboutFolderGone(QWidget* window, const std::string& folder);
+
 /// What the start of the program needs of the main window to put right a pass cut short.
 struct CutShortPassWindow {
     QWidget* window;
@@ -30,13 +39,17 @@ struct CutShortPassWindow {
     std::function<void()> refreshFileList;
 };
 
-/// At start, for each record in `stateFolder` of a pass that did not finish and that no running
-/// program holds (platform::abandonedRecords), oldest first: when its folder cannot be reached,
-/// says so and keeps the record for a later start; else opens the window on the folder, asks
-/// `question`, and puts the folder back as before the pass or leaves it as it is with no file
-/// under a temporary name, as a pass runs (progress, Cancel, its closing message). The record
-/// goes once that has run to its end; one that stopped is kept for the next start.
+/// At start: first tells, once each, of the records in `stateFolder` that were damaged since
+/// they were written (kept aside; nothing is changed for them). Then, for each record of a pass
+/// that did not finish and that no running program holds (platform::recordsLeftBehind), oldest
+/// first: when its folder cannot be reached, asks `folderGone`, and keeps the record for a later
+/// start or lets it go; else opens the window on the folder, asks `question`, and puts the folder
+/// back as before the pass or leaves it as it is with no file under a temporary name, as a pass
+/// runs (progress, Cancel, its closing message). The record goes once that has run to its end;
+/// one that stopped is kept for the next start. Nothing is read in a state folder that is not
+/// the user's own.
 void putRightPassesCutShort(const CutShortPassWindow& main, const std::string& stateFolder,
-                            const CutShortQuestion& question = askAboutCutShortPass);
+                            const CutShortQuestion& question = askAboutCutShortPass,
+                            const FolderGoneQuestion& folderGone = askAboutFolderGone);
 
 }  // namespace windows
