@@ -20,6 +20,7 @@
 #include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
 #include "tests/support/pausing_file_system.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
 #include "windows/desktop/japanese_font.h"
@@ -191,8 +192,7 @@ void LongPassTest::openWindow(bool keep) {
     auto timer = std::make_unique<ManualTimer>();
     m_timer = timer.get();
     m_form->setPassTimer(std::move(timer));
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(form1_test::show(*m_form));
     m_form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("n"));
     m_form->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("dat"));
     m_form->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(keep);

@@ -13,6 +13,7 @@
 #include "engine/pass_record.h"
 #include "engine/rename_plan.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "windows/desktop/japanese_font.h"
@@ -28,12 +29,8 @@ ino_t inodeOf(const TempFolder& folder, const std::string& name) {
     return folder.status(name).st_ino;
 }
 
-struct Window {
-    explicit Window(const TempFolder& folder) : form(folder.path()) {
-        form.show();
-        window_activation::activate(&form);
-        file1 = form.findChild<browser::FileList*>("File1");
-    }
+struct Window : form1_test::OpenForm1 {
+    explicit Window(const TempFolder& folder) : OpenForm1(folder.path()) {}
     // Every file selected, numbered 1.jpg … with keep as told, through the buttons.
     void number(bool keep) {
         const QRect first = file1->visualRect(file1->model()->index(0, 0));
@@ -49,9 +46,6 @@ struct Window {
         file1->setFocus();
         QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
     }
-
-    windows::Form1 form;
-    browser::FileList* file1 = nullptr;
 };
 
 const testing_support::Contents kPhotos{{"a.jpg", "photo a"},
@@ -97,6 +91,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
         inodes[name] = inodeOf(folder, name);
     }
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.undoFromTheFileList();  // nothing yet
     QCOMPARE(answerer.seen().size(), 1);
@@ -128,6 +123,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
 void UndoWindowTest::aCopyEditedSinceSurvives() {
     const TempFolder folder(kPhotos);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.number(true);
     folder.remove("3.jpg");
@@ -145,6 +141,7 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
 void UndoWindowTest::ctrlZInATextBoxUndoesTheTyping() {
     const TempFolder folder(kPhotos);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.number(false);
     const testing_support::Contents numbered = folder.contents();
@@ -169,6 +166,7 @@ void UndoWindowTest::ctrlZInATextBoxUndoesTheTyping() {
 void UndoWindowTest::theButtonSaysHowToUndo() {
     const TempFolder folder;
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     QVERIFY(
         window.form.findChild<QPushButton*>("Command1")
             ->toolTip()
@@ -216,6 +214,7 @@ void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
     const std::string path = leaveRecord(m_state, record);
     const TempFolder elsewhere;
     Window window(elsewhere);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 2);
@@ -241,6 +240,7 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
                     {Step::Kind::kUnpark, parked, "9.jpg", ten}};
     leaveRecord(m_state, record);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     window.form.setCutShortQuestion(
         [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
     MessageBoxAnswerer answerer;
@@ -260,6 +260,7 @@ void UndoWindowTest::aFolderOutOfReachKeepsItsRecord() {
     leaveRecord(m_state, record);
     const TempFolder folder;
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 1);
