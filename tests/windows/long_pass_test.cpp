@@ -20,6 +20,7 @@
 #include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
 #include "tests/support/pausing_file_system.h"
+#include "tests/support/private_state_home.h"
 #include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
@@ -407,6 +408,7 @@ void LongPassTest::theFlushAtTheEndIsShown() {
 }
 
 int main(int argc, char* argv[]) {
+    const testing_support::PrivateStateHome stateHome;
     // Before Qt starts a thread: a mount namespace can only be entered by a process alone.
     const bool privateMounts = PausingFileSystem::enterPrivateMountNamespace();
     QApplication app(argc, argv);

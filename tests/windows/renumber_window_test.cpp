@@ -10,6 +10,7 @@
 
 #include "browser/file_list.h"
 #include "engine/rename_plan.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
@@ -121,5 +122,5 @@ void RenumberWindowTest::aPhotoLeftUnderItsTemporaryNameIsListed() {
     QCOMPARE(entries(*window.file1), QStringList({"10.jpg", QString::fromStdString(parked)}));
 }
 
-QTEST_MAIN(RenumberWindowTest)
+ZURARIO_QTEST_MAIN(RenumberWindowTest)
 #include "renumber_window_test.moc"

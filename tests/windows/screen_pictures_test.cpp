@@ -14,6 +14,7 @@
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_fixture.h"
 #include "windows/controls/twips.h"
@@ -268,5 +269,5 @@ void ScreenPicturesTest::picturesFollowTheWindowToAnotherScreen() {
     }
 }
 
-QTEST_MAIN(ScreenPicturesTest)
+ZURARIO_QTEST_MAIN(ScreenPicturesTest)
 #include "screen_pictures_test.moc"

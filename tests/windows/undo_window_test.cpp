@@ -12,6 +12,7 @@
 #include "browser/file_list.h"
 #include "engine/pass_record.h"
 #include "engine/rename_plan.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
@@ -270,5 +271,5 @@ void UndoWindowTest::aFolderOutOfReachKeepsItsRecord() {
     m_state.remove("zurario/pass-0-0.record");
 }
 
-QTEST_MAIN(UndoWindowTest)
+ZURARIO_QTEST_MAIN(UndoWindowTest)
 #include "undo_window_test.moc"
