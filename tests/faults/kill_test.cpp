@@ -20,8 +20,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;  // for each way of treating the old files
@@ -39,7 +37,8 @@ Contents makeFiles(const TempFolder& folder, int count) {
             continue;
         }
         const size_t size = i % 20 == 7 ? 256 * 1024 : 4096 + static_cast<size_t>(i);
-        files[name] = patternBytes(size + static_cast<size_t>(i)).substr(static_cast<size_t>(i));
+        files[name] = testing_support::patternBytes(size + static_cast<size_t>(i))
+                          .substr(static_cast<size_t>(i));
         folder.write(name, files[name]);
     }
     return files;
@@ -58,7 +57,7 @@ struct PassFolder {
     TempFolder folder;
     TempFolder links;
     const Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
 };
 
 // How many calls of the file operations the whole pass makes over such a folder.

@@ -28,8 +28,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 16;  // for each kind of pass and each answer
@@ -62,8 +60,8 @@ const Kind kKinds[] = {
 struct KilledPass {
     KilledPass(const Kind& kind) {
         for (std::size_t i = 0; i < kind.names.size(); ++i) {
-            before[kind.names[i]] =
-                patternBytes(3000 + i * 97).substr(i) + (i % 5 == 2 ? patternBytes(200000) : "");
+            before[kind.names[i]] = testing_support::patternBytes(3000 + i * 97).substr(i) +
+                                    (i % 5 == 2 ? testing_support::patternBytes(200000) : "");
             folder.write(kind.names[i], before[kind.names[i]]);
         }
         inputs.folder = folder.path();
@@ -77,7 +75,7 @@ struct KilledPass {
     TempFolder links;
     TempFolder state;
     Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
 };
 
 // What is killed: the pass, or its undo once the pass has finished.

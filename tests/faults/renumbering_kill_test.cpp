@@ -22,8 +22,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;
@@ -48,7 +46,7 @@ struct RenumberingFolder {
     explicit RenumberingFolder(const Renumbering& r) {
         for (int number = 1; number <= r.files; ++number) {
             const std::string name = nameOf(number, r.width);
-            before[name] = patternBytes(4096 + static_cast<size_t>(number));
+            before[name] = testing_support::patternBytes(4096 + static_cast<size_t>(number));
             folder.write(name, before[name]);
         }
         inputs.folder = folder.path();
@@ -66,7 +64,7 @@ struct RenumberingFolder {
     TempFolder folder;
     TempFolder links;
     Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
     faults::Renames renames;
 };
 

@@ -113,13 +113,7 @@ void DesktopTest::initTestCase() {
 }
 
 void DesktopTest::init() {
-    QVERIFY(openForm1(
-        {
-            {"a.jpg", "photo a"},
-            {"b.jpg", "photo b"},
-            {"notes.txt", "notes"},
-        },
-        form1_test::Until::kActive));
+    QVERIFY(openForm1(form1_test::kPhotosAndANote, form1_test::Until::kActive));
 }
 
 void DesktopTest::cleanup() {

@@ -17,6 +17,13 @@
 
 namespace form1_test {
 
+/// Two photos and a note: a folder whose file list the file type box can narrow.
+inline const testing_support::Contents kPhotosAndANote{
+    {"a.jpg", "photo a"},
+    {"b.jpg", "photo b"},
+    {"notes.txt", "notes"},
+};
+
 /// How far show() waits: until the window is on the screen, or until it also has the keyboard
 /// focus, as after a user's click on it.
 enum class Until { kExposed, kActive };

@@ -76,13 +76,7 @@ private:
 };
 
 void HelpAboutMainWindowTest::init() {
-    QVERIFY(openForm1(
-        {
-            {"a.jpg", "photo a"},
-            {"b.jpg", "photo b"},
-            {"notes.txt", "notes"},
-        },
-        form1_test::Until::kActive));
+    QVERIFY(openForm1(form1_test::kPhotosAndANote, form1_test::Until::kActive));
 }
 
 void HelpAboutMainWindowTest::cleanup() {
