@@ -16,6 +16,7 @@
 #include "tests/browser/browser_fixtures.h"
 #include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
 
 using browser::Drive;
@@ -585,5 +586,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileBrowserTest)
+ZURARIO_QTEST_MAIN(FileBrowserTest)
 #include "file_browser_test.moc"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "browser/folder_icons.h"
+#include "tests/support/qt_test_main.h"
 
 using browser::FolderLook;
 
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FolderIconsTest)
+ZURARIO_QTEST_MAIN(FolderIconsTest)
 #include "folder_icons_test.moc"

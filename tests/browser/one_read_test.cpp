@@ -9,6 +9,7 @@
 #include "browser/file_browser.h"
 #include "platform/folder_listing_posix.h"
 #include "tests/browser/browser_fixtures.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OneReadTest)
+ZURARIO_QTEST_MAIN(OneReadTest)
 #include "one_read_test.moc"

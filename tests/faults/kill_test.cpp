@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "tests/faults/kill_points.h"
 #include "tests/faults/modes.h"
 #include "tests/faults/pass_runner_process.h"
 #include "tests/faults/whole_files.h"
@@ -19,8 +20,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;  // for each way of treating the old files
@@ -38,7 +37,8 @@ Contents makeFiles(const TempFolder& folder, int count) {
             continue;
         }
         const size_t size = i % 20 == 7 ? 256 * 1024 : 4096 + static_cast<size_t>(i);
-        files[name] = patternBytes(size + static_cast<size_t>(i)).substr(static_cast<size_t>(i));
+        files[name] = testing_support::patternBytes(size + static_cast<size_t>(i))
+                          .substr(static_cast<size_t>(i));
         folder.write(name, files[name]);
     }
     return files;
@@ -57,7 +57,7 @@ struct PassFolder {
     TempFolder folder;
     TempFolder links;
     const Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
 };
 
 // How many calls of the file operations the whole pass makes over such a folder.
@@ -72,28 +72,29 @@ void killAtManyPoints(Mode mode, int files) {
     ASSERT_GE(calls, kKillPoints) << "too few calls to spread the kills over";
     int interrupted = 0;
     std::set<std::string> stoppedBefore;
-    for (int point = 0; point < kKillPoints; ++point) {
-        PassFolder pass(mode, files);
-        const long call = faults::killPoint(calls, point, kKillPoints);
-        faults::PassRunnerProcess runner(pass.folder.path(), pass.inputs.keepOldFiles,
-                                         std::to_string(call));
-        int done = 0;
-        const std::string line = runner.readToStop(done);
-        SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls) +
-                     ", " + line + ", after " + std::to_string(done) + " files");
-        ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
-        stoppedBefore.insert(line.substr(5));
-        interrupted += runner.kill() ? 1 : 0;
+    faults::killAtEachPoint(
+        {calls, kKillPoints}, [&](int) { return PassFolder(mode, files); },
+        [](const PassFolder& pass, long call) {
+            return faults::PassRunnerProcess(pass.folder.path(), pass.inputs.keepOldFiles,
+                                             std::to_string(call));
+        },
+        [&](const PassFolder& pass, const faults::Kill& kill) {
+            SCOPED_TRACE("killed at call " + std::to_string(kill.call) + " of " +
+                         std::to_string(calls) + ", " + kill.line + ", after " +
+                         std::to_string(kill.done) + " files");
+            ASSERT_TRUE(kill.stopped()) << "the pass did not stop: " << kill.line;
+            stoppedBefore.insert(kill.stoppedBefore());
+            interrupted += kill.interrupted ? 1 : 0;
 
-        for (const std::string& problem : faults::wholenessProblems(
-                 pass.before, faults::numberedRenames(pass.inputs.selectedNames, 1, "n", "dat"),
-                 pass.folder.contents())) {
-            ADD_FAILURE() << problem;
-        }
-        if (mode == Mode::kMoveLinked) {
-            EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' file changed";
-        }
-    }
+            for (const std::string& problem : faults::wholenessProblems(
+                     pass.before, faults::numberedRenames(pass.inputs.selectedNames, 1, "n", "dat"),
+                     pass.folder.contents())) {
+                ADD_FAILURE() << problem;
+            }
+            if (mode == Mode::kMoveLinked) {
+                EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' file changed";
+            }
+        });
     std::string calledThere;
     for (const std::string& name : stoppedBefore) {
         calledThere += " " + name;

@@ -48,12 +48,4 @@ private:
     int m_status = -1;
 };
 
-/// The call to stop before for kill point `point` of `points` over a pass of `calls` calls: one
-/// in each of `points` equal stretches of the pass, at a different place in each, so that the
-/// kills do not all fall on the same step of a file.
-inline long killPoint(long calls, int point, int points) {
-    const long stretch = calls / points;
-    return 1 + point * stretch + (point * 7) % stretch;
-}
-
 }  // namespace faults

@@ -23,6 +23,7 @@
 #include "engine/undo_messages.h"
 #include "platform/posix_file_operations.h"
 #include "platform/record_file.h"
+#include "tests/faults/kill_points.h"
 #include "tests/faults/pass_runner_process.h"
 #include "tests/faults/whole_files.h"
 #include "tests/support/child_process.h"
@@ -194,50 +195,50 @@ Leftovers killAndPutRight(const TempFolder& mountPoint, const Case& c, Answer an
     Leftovers seen;
     int withHidden = 0;
     int withPartial = 0;
-    for (int point = 0; point < kKillPoints && calls >= kKillPoints; ++point) {
-        const Scene scene(
-            mountPoint, (answer == Answer::kUndo ? "undo-" : "leave-") + std::to_string(point), c);
-        const long call =
-            first + (c.kills == Kills::kOverThePass ? faults::killPoint(calls, point, kKillPoints)
-                                                    : calls / 2 + point);
-        // 元に戻す after an undo cut short gives back the folder as the pass left it.
-        const Contents& start = c.killed == Killed::kUndo ? passed : scene.before;
-        std::string line;
-        {
-            faults::PassRunnerProcess runner = runnerOver(scene, c, std::to_string(call), c.killed);
-            int done = 0;
-            line = runner.readToStop(done);
-            checks.expect(line.starts_with("stop ") && runner.kill(), "the pass stopped, killed",
-                          line + "\n");
-        }
-        const Leftovers left = leftoversIn(scene);
-        seen.hidden = std::max(seen.hidden, left.hidden);
-        seen.partial = std::max(seen.partial, left.partial);
-        withHidden += left.hidden > 0 ? 1 : 0;
-        withPartial += left.partial > 0 ? 1 : 0;
+    const faults::KillPoints points{calls, calls >= kKillPoints ? kKillPoints : 0, first,
+                                    c.kills == Kills::kOverOneCopy};
+    faults::killAtEachPoint(
+        points,
+        [&](int point) {
+            return Scene(mountPoint,
+                         (answer == Answer::kUndo ? "undo-" : "leave-") + std::to_string(point), c);
+        },
+        [&](const Scene& scene, long call) {
+            return runnerOver(scene, c, std::to_string(call), c.killed);
+        },
+        [&](const Scene& scene, const faults::Kill& kill) {
+            // 元に戻す after an undo cut short gives back the folder as the pass left it.
+            const Contents& start = c.killed == Killed::kUndo ? passed : scene.before;
+            checks.expect(kill.stopped() && kill.interrupted, "the pass stopped, killed",
+                          kill.line + "\n");
+            const Leftovers left = leftoversIn(scene);
+            seen.hidden = std::max(seen.hidden, left.hidden);
+            seen.partial = std::max(seen.partial, left.partial);
+            withHidden += left.hidden > 0 ? 1 : 0;
+            withPartial += left.partial > 0 ? 1 : 0;
 
-        const std::vector<platform::AbandonedRecord> records =
-            platform::abandonedRecords(stateFolder);
-        checks.expect(records.size() <= 1, "one record at most");
-        if (records.empty()) {
-            // Killed while its record was being made: nothing was touched yet.
-            checks.expectContents(scene.contents(), {start}, "the folder untouched");
-            continue;
-        }
-        putRight(records.front(), answer, checks);
-        const Contents after = scene.contents();
-        for (const auto& [name, bytes] : after) {
-            checks.expect(!name.starts_with("."), "no hidden entry left", name + "\n");
-        }
-        if (answer == Answer::kUndo) {
-            checks.expectContents(after, {start}, "the folder as before the pass");
-        } else {
-            for (const std::string& problem :
-                 faults::wholenessProblems(scene.before, scene.renames, after)) {
-                checks.expect(false, "every file whole", problem + "\n");
+            const std::vector<platform::AbandonedRecord> records =
+                platform::abandonedRecords(stateFolder);
+            checks.expect(records.size() <= 1, "one record at most");
+            if (records.empty()) {
+                // Killed while its record was being made: nothing was touched yet.
+                checks.expectContents(scene.contents(), {start}, "the folder untouched");
+                return;
             }
-        }
-    }
+            putRight(records.front(), answer, checks);
+            const Contents after = scene.contents();
+            for (const auto& [name, bytes] : after) {
+                checks.expect(!name.starts_with("."), "no hidden entry left", name + "\n");
+            }
+            if (answer == Answer::kUndo) {
+                checks.expectContents(after, {start}, "the folder as before the pass");
+            } else {
+                for (const std::string& problem :
+                     faults::wholenessProblems(scene.before, scene.renames, after)) {
+                    checks.expect(false, "every file whole", problem + "\n");
+                }
+            }
+        });
     std::printf(
         "%s, %s: %d kills over %ld calls; %d left hidden copies (at most %d), %d a copy "
         "cut short\n",

@@ -16,6 +16,7 @@
 #include "engine/undo.h"
 #include "platform/posix_file_operations.h"
 #include "platform/record_file.h"
+#include "tests/faults/kill_points.h"
 #include "tests/faults/modes.h"
 #include "tests/faults/pass_runner_process.h"
 #include "tests/faults/whole_files.h"
@@ -27,8 +28,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 16;  // for each kind of pass and each answer
@@ -61,8 +60,8 @@ const Kind kKinds[] = {
 struct KilledPass {
     KilledPass(const Kind& kind) {
         for (std::size_t i = 0; i < kind.names.size(); ++i) {
-            before[kind.names[i]] =
-                patternBytes(3000 + i * 97).substr(i) + (i % 5 == 2 ? patternBytes(200000) : "");
+            before[kind.names[i]] = testing_support::patternBytes(3000 + i * 97).substr(i) +
+                                    (i % 5 == 2 ? testing_support::patternBytes(200000) : "");
             folder.write(kind.names[i], before[kind.names[i]]);
         }
         inputs.folder = folder.path();
@@ -76,7 +75,7 @@ struct KilledPass {
     TempFolder links;
     TempFolder state;
     Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
 };
 
 // What is killed: the pass, or its undo once the pass has finished.
@@ -112,66 +111,65 @@ void killAndPutRight(const Kind& kind, Answer answer, Killed killed = Killed::kP
     const int points = static_cast<int>(std::min<long>(calls, kKillPoints));
     ASSERT_GE(points, 10);
     int unrecorded = 0;
-    for (int point = 0; point < points; ++point) {
-        KilledPass pass(kind);
-        const long call = first + faults::killPoint(calls, point, points);
-        {
-            faults::PassRunnerProcess runner = runnerOver(pass, kind, killed, std::to_string(call));
-            int done = 0;
-            const std::string line = runner.readToStop(done);
-            ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
-            ASSERT_TRUE(runner.kill());
-        }
-        SCOPED_TRACE("killed at call " + std::to_string(call) + " of " + std::to_string(calls));
-        const std::vector<platform::AbandonedRecord> records =
-            platform::abandonedRecords(pass.stateFolder());
-        const Contents& start = killed == Killed::kUndo ? undoneTo : pass.before;
-        if (records.empty()) {
-            // Killed while its record was being made (a rename, a flush and a write into the
-            // state folder): nothing was touched yet.
-            EXPECT_EQ(pass.folder.contents(), start);
-            ++unrecorded;
-            continue;
-        }
-        ASSERT_EQ(records.size(), 1u);
-
-        const engine::PassOutcome outcome = engine::outcomeOf(records.front().record);
-        const faults::Renames renames =
-            faults::numberedRenames(pass.inputs.selectedNames, 1, "n", "dat");
-        if (outcome.steps.empty()) {
-            // An undo that only removes copies, each at once: nothing is half done.
-            for (const std::string& problem :
-                 faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
-                ADD_FAILURE() << problem;
+    faults::killAtEachPoint(
+        {calls, points, first}, [&](int) { return KilledPass(kind); },
+        [&](const KilledPass& pass, long call) {
+            return runnerOver(pass, kind, killed, std::to_string(call));
+        },
+        [&](const KilledPass& pass, const faults::Kill& kill) {
+            ASSERT_TRUE(kill.stopped()) << "the pass did not stop: " << kill.line;
+            ASSERT_TRUE(kill.interrupted);
+            SCOPED_TRACE("killed at call " + std::to_string(kill.call) + " of " +
+                         std::to_string(calls));
+            const std::vector<platform::AbandonedRecord> records =
+                platform::abandonedRecords(pass.stateFolder());
+            const Contents& start = killed == Killed::kUndo ? undoneTo : pass.before;
+            if (records.empty()) {
+                // Killed while its record was being made (a rename, a flush and a write into
+                // the state folder): nothing was touched yet.
+                EXPECT_EQ(pass.folder.contents(), start);
+                ++unrecorded;
+                return;
             }
-            continue;
-        }
-        platform::PosixFileOperations files;
-        ASSERT_TRUE(engine::folderHoldsThePass(outcome, files));
-        testing_support::MemoryRecordStore store;
-        engine::PassJournal journal(store);
-        testing_support::MessageLog log;
-        const engine::UndoPlan plan = answer == Answer::kUndo
-                                          ? engine::planUndo(outcome, files)
-                                          : engine::planLeaveAsIs(outcome, files);
-        EXPECT_TRUE(plan.leftAlone.empty());
-        engine::runUndo(
-            plan, files, log, [] {}, nullptr, journal);
-        platform::removeRecord(records.front());
+            ASSERT_EQ(records.size(), 1u);
 
-        if (answer == Answer::kUndo) {
-            EXPECT_EQ(pass.folder.contents(), start);
-        } else {
-            for (const std::string& problem :
-                 faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
-                ADD_FAILURE() << problem;
+            const engine::PassOutcome outcome = engine::outcomeOf(records.front().record);
+            const faults::Renames renames =
+                faults::numberedRenames(pass.inputs.selectedNames, 1, "n", "dat");
+            if (outcome.steps.empty()) {
+                // An undo that only removes copies, each at once: nothing is half done.
+                for (const std::string& problem :
+                     faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
+                    ADD_FAILURE() << problem;
+                }
+                return;
             }
-        }
-        if (kind.mode == Mode::kMoveLinked) {
-            EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' file changed";
-        }
-        EXPECT_TRUE(platform::abandonedRecords(pass.stateFolder()).empty());
-    }
+            platform::PosixFileOperations files;
+            ASSERT_TRUE(engine::folderHoldsThePass(outcome, files));
+            testing_support::MemoryRecordStore store;
+            engine::PassJournal journal(store);
+            testing_support::MessageLog log;
+            const engine::UndoPlan plan = answer == Answer::kUndo
+                                              ? engine::planUndo(outcome, files)
+                                              : engine::planLeaveAsIs(outcome, files);
+            EXPECT_TRUE(plan.leftAlone.empty());
+            engine::runUndo(
+                plan, files, log, [] {}, nullptr, journal);
+            platform::removeRecord(records.front());
+
+            if (answer == Answer::kUndo) {
+                EXPECT_EQ(pass.folder.contents(), start);
+            } else {
+                for (const std::string& problem :
+                     faults::wholenessProblems(pass.before, renames, pass.folder.contents())) {
+                    ADD_FAILURE() << problem;
+                }
+            }
+            if (kind.mode == Mode::kMoveLinked) {
+                EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' file changed";
+            }
+            EXPECT_TRUE(platform::abandonedRecords(pass.stateFolder()).empty());
+        });
     std::printf("%s%s: %d kills over the %ld calls, %d before the record was whole\n", kind.what,
                 killed == Killed::kUndo ? ", its undo" : "", points, calls, unrecorded);
 }

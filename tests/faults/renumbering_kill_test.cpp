@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/rename_plan.h"
+#include "tests/faults/kill_points.h"
 #include "tests/faults/modes.h"
 #include "tests/faults/pass_runner_process.h"
 #include "tests/faults/whole_files.h"
@@ -21,8 +22,6 @@ namespace {
 
 using faults::Mode;
 using testing_support::Contents;
-using testing_support::JpgRequest;
-using testing_support::patternBytes;
 using testing_support::TempFolder;
 
 constexpr int kKillPoints = 40;
@@ -47,7 +46,7 @@ struct RenumberingFolder {
     explicit RenumberingFolder(const Renumbering& r) {
         for (int number = 1; number <= r.files; ++number) {
             const std::string name = nameOf(number, r.width);
-            before[name] = patternBytes(4096 + static_cast<size_t>(number));
+            before[name] = testing_support::patternBytes(4096 + static_cast<size_t>(number));
             folder.write(name, before[name]);
         }
         inputs.folder = folder.path();
@@ -65,7 +64,7 @@ struct RenumberingFolder {
     TempFolder folder;
     TempFolder links;
     Contents before;
-    JpgRequest inputs;
+    testing_support::JpgRequest inputs;
     faults::Renames renames;
 };
 
@@ -80,31 +79,31 @@ void killAtManyPoints(const Renumbering& r) {
     ASSERT_GE(calls, kKillPoints) << "too few calls to spread the kills over";
     int interrupted = 0;
     int parked = 0;
-    for (int point = 0; point < kKillPoints; ++point) {
-        RenumberingFolder pass(r);
-        // pass_runner stops right before this call and is killed there.
-        const long call = faults::killPoint(calls, point, kKillPoints);
-        faults::PassRunnerProcess runner(pass.folder.path(), false, std::to_string(call), r.start);
-        int done = 0;
-        const std::string line = runner.readToStop(done);
-        SCOPED_TRACE(std::string(r.what) + ", killed at call " + std::to_string(call) + " of " +
-                     std::to_string(calls) + ", " + line + ", after " + std::to_string(done) +
-                     " changes");
-        ASSERT_EQ(line.rfind("stop ", 0), 0u) << "the pass did not stop: " << line;
-        interrupted += runner.kill() ? 1 : 0;
+    faults::killAtEachPoint(
+        {calls, kKillPoints}, [&](int) { return RenumberingFolder(r); },
+        [&](const RenumberingFolder& pass, long call) {
+            return faults::PassRunnerProcess(pass.folder.path(), false, std::to_string(call),
+                                             r.start);
+        },
+        [&](const RenumberingFolder& pass, const faults::Kill& kill) {
+            SCOPED_TRACE(std::string(r.what) + ", killed at call " + std::to_string(kill.call) +
+                         " of " + std::to_string(calls) + ", " + kill.line + ", after " +
+                         std::to_string(kill.done) + " changes");
+            ASSERT_TRUE(kill.stopped()) << "the pass did not stop: " << kill.line;
+            interrupted += kill.interrupted ? 1 : 0;
 
-        const Contents after = pass.folder.contents();
-        for (const std::string& problem :
-             faults::wholenessProblemsWithParking(pass.before, pass.renames, after)) {
-            ADD_FAILURE() << problem;
-        }
-        parked += std::any_of(after.begin(), after.end(), [](const auto& entry) {
-            return entry.first.starts_with(engine::kTemporaryPrefix);
+            const Contents after = pass.folder.contents();
+            for (const std::string& problem :
+                 faults::wholenessProblemsWithParking(pass.before, pass.renames, after)) {
+                ADD_FAILURE() << problem;
+            }
+            parked += std::any_of(after.begin(), after.end(), [](const auto& entry) {
+                return entry.first.starts_with(engine::kTemporaryPrefix);
+            });
+            if (r.mode == Mode::kMoveLinked) {
+                EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' files changed";
+            }
         });
-        if (r.mode == Mode::kMoveLinked) {
-            EXPECT_EQ(pass.links.contents(), pass.before) << "the other links' files changed";
-        }
-    }
     std::printf(
         "%s: %d kills over the %ld calls of the pass, %d in its middle, %d with a file "
         "under its temporary name\n",

@@ -36,6 +36,7 @@
 #include "tests/support/mount_attempt.h"
 #include "tests/support/must_run.h"
 #include "tests/support/pausing_file_system.h"
+#include "tests/support/private_state_home.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -326,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(KilledThenStartedAgain, RestartAfterKill, testing::Valu
 }  // namespace
 
 int main(int argc, char** argv) {
+    const testing_support::PrivateStateHome stateHome;
     // Before any thread starts: a mount namespace can only be entered by a process alone.
     g_privateMounts = PausingFileSystem::enterPrivateMountNamespace();
     testing::InitGoogleTest(&argc, argv);

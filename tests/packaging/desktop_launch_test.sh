@@ -51,6 +51,8 @@ source "$(dirname "$0")/test_prelude.sh"
 prefix=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
+# The program it starts keeps its state in a home of this test's own, never in the user's.
+export XDG_STATE_HOME=$work/state
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 desktop=$prefix/share/applications/$id.desktop
 program=$prefix/bin/zurario

@@ -19,6 +19,7 @@
 
 #include "engine/pass_record.h"
 #include "platform/unique_fd.h"
+#include "tests/support/private_state_home.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -40,7 +41,8 @@ bool lockedByAnother(const std::string& path) {
 
 TEST(RecordFile, LivesUnderTheStateHomeForItsUserAloneAndIsHeldLocked) {
     TempFolder home;
-    const std::string realHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/";
+    const testing_support::KeptVariable keptHome("HOME");
+    const testing_support::KeptVariable keptStateHome("XDG_STATE_HOME");
     ::setenv("XDG_STATE_HOME", home.pathOf("state").c_str(), 1);
     EXPECT_EQ(platform::RecordFile::defaultFolder(), home.pathOf("state") + "/zurario");
     ::setenv("XDG_STATE_HOME", "relative/is/ignored", 1);
@@ -78,7 +80,6 @@ TEST(RecordFile, LivesUnderTheStateHomeForItsUserAloneAndIsHeldLocked) {
     file.remove();
     EXPECT_EQ(::access(last.c_str(), F_OK), -1);
     EXPECT_EQ(home.entries(".local/state/zurario"), std::set<std::string>{});
-    ::setenv("HOME", realHome.c_str(), 1);
 }
 
 // Two programs at once each have a record of their own; once a program is gone, its unfinished

@@ -17,6 +17,9 @@ source "$(dirname "$0")/../packaging/test_prelude.sh"
 work=$(mktemp -d)
 watcher=
 trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
+# A state home of its own, also when run by hand: a record a crash left in the user's would have
+# the program ask about that first, and nothing of this test's belongs there.
+export XDG_STATE_HOME=$work/state
 start=$work/start
 mkdir "$start" "$work/photos" "$work/-dash" "$work/trailing" "$work/$(printf 'sjis\x8e\xca\x90\x5e')"
 touch "$work/photos/IMG_0001.jpg" "$work/a file"

@@ -21,6 +21,7 @@
 
 #include "browser/file_list.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
@@ -40,7 +41,6 @@ using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
 using form1_test::selectedCount;
 using form1_test::theOpenWindow;
-using testing_support::TempFolder;
 
 namespace {
 
@@ -70,7 +70,7 @@ void collectNames(QAccessibleInterface* node, QStringList& names) {
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public QObject, private form1_test::Form1Fixture {
     Q_OBJECT
 
 private slots:
@@ -104,9 +104,6 @@ private:
         }
         return qobject_cast<QLineEdit*>(widget);
     }
-
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<windows::Form1> m_form;
 };
 
 void DesktopTest::initTestCase() {
@@ -116,20 +113,11 @@ void DesktopTest::initTestCase() {
 }
 
 void DesktopTest::init() {
-    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
-        {"a.jpg", "photo a"},
-        {"b.jpg", "photo b"},
-        {"notes.txt", "notes"},
-    });
-    m_form = std::make_unique<windows::Form1>(m_folder->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(window_activation::activate(m_form.get()));
+    QVERIFY(openForm1(form1_test::kPhotosAndANote, form1_test::Until::kActive));
 }
 
 void DesktopTest::cleanup() {
-    m_form.reset();
-    m_folder.reset();
+    closeForm1();
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 

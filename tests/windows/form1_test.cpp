@@ -16,6 +16,7 @@
 #include "resources/pointing_hand.h"
 #include "tests/support/temp_folder.h"
 #include "tests/windows/control_table_check.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
@@ -28,7 +29,6 @@ using form1_test::entries;
 using form1_test::MessageBoxAnswerer;
 using form1_test::selectedCount;
 using form1_test::typeOver;
-using testing_support::TempFolder;
 
 namespace {
 
@@ -48,7 +48,7 @@ bool clickEntry(browser::FileList& file1, const QString& name,
 
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public QObject, private form1_test::Form1Fixture {
     Q_OBJECT
 
 private slots:
@@ -72,28 +72,20 @@ private slots:
     void overflowShowsTheNewNamesInTheList();
     void startValueShowsItsBeginningWhenLeft_data();
     void startValueShowsItsBeginningWhenLeft();
-
-private:
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<windows::Form1> m_form;
 };
 
 void Form1Test::init() {
-    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
+    QVERIFY(openForm1({
         {"a.jpg", "photo a"},
         {"b.jpg", "photo b"},
         {"c.jpg", "photo c"},
         {"d.jpg", "photo d"},
         {"notes.txt", "notes"},
-    });
-    m_form = std::make_unique<windows::Form1>(m_folder->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }));
 }
 
 void Form1Test::cleanup() {
-    m_form.reset();
-    m_folder.reset();
+    closeForm1();
 }
 
 void Form1Test::opensWithInitialValues() {

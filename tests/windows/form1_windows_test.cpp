@@ -9,6 +9,7 @@
 
 #include "browser/file_list.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
@@ -19,7 +20,6 @@
 
 using form1_test::control;
 using form1_test::Deadline;
-using testing_support::TempFolder;
 
 namespace {
 
@@ -38,7 +38,7 @@ QList<Window*> openWindows() {
 
 }  // namespace
 
-class Form1WindowsTest : public QObject {
+class Form1WindowsTest : public QObject, private form1_test::Form1Fixture {
     Q_OBJECT
 
 private slots:
@@ -57,24 +57,17 @@ private:
         QTest::mouseClick(control<QPushButton>(*m_form, "Command3"), Qt::LeftButton);
     }
     void clickSmiley() { QTest::mouseClick(control<QWidget>(*m_form, "Image1"), Qt::LeftButton); }
-
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<windows::Form1> m_form;
 };
 
 void Form1WindowsTest::init() {
-    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
+    QVERIFY(openForm1({
         {"a.png", "a"},
         {"b.png", "b"},
-    });
-    m_form = std::make_unique<windows::Form1>(m_folder->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }));
 }
 
 void Form1WindowsTest::cleanup() {
-    m_form.reset();
-    m_folder.reset();
+    closeForm1();
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 

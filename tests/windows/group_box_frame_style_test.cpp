@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/qt_test_main.h"
 #include "windows/desktop/group_box_frame_style.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
@@ -57,5 +58,5 @@ private:
     QTemporaryDir m_folder;
 };
 
-QTEST_MAIN(GroupBoxFrameStyleTest)
+ZURARIO_QTEST_MAIN(GroupBoxFrameStyleTest)
 #include "group_box_frame_style_test.moc"

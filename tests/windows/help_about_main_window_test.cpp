@@ -16,6 +16,7 @@
 
 #include "browser/file_list.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "tests/windows/window_test_main.h"
@@ -25,7 +26,6 @@
 using form1_test::control;
 using form1_test::openWindows;
 using form1_test::theOpenWindow;
-using testing_support::TempFolder;
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Inputs {
 
 }  // namespace
 
-class HelpAboutMainWindowTest : public QObject {
+class HelpAboutMainWindowTest : public QObject, private form1_test::Form1Fixture {
     Q_OBJECT
 
 private slots:
@@ -73,26 +73,14 @@ private:
         }
         return now;
     }
-
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<windows::Form1> m_form;
 };
 
 void HelpAboutMainWindowTest::init() {
-    m_folder = std::make_unique<TempFolder>(testing_support::Contents{
-        {"a.jpg", "photo a"},
-        {"b.jpg", "photo b"},
-        {"notes.txt", "notes"},
-    });
-    m_form = std::make_unique<windows::Form1>(m_folder->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(window_activation::activate(m_form.get()));
+    QVERIFY(openForm1(form1_test::kPhotosAndANote, form1_test::Until::kActive));
 }
 
 void HelpAboutMainWindowTest::cleanup() {
-    m_form.reset();
-    m_folder.reset();
+    closeForm1();
     // Whatever a test left open goes with the main window.
     QTRY_COMPARE(openWindows("Form2").size() + openWindows("Form4").size(), 0);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "tests/support/must_run_qt.h"
+#include "tests/support/qt_test_main.h"
 #include "windows/desktop/japanese_font.h"
 
 class JapaneseFontTest : public QObject {
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(JapaneseFontTest)
+ZURARIO_QTEST_MAIN(JapaneseFontTest)
 #include "japanese_font_test.moc"

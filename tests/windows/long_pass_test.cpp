@@ -20,6 +20,8 @@
 #include "tests/support/mount_attempt.h"
 #include "tests/support/must_run_qt.h"
 #include "tests/support/pausing_file_system.h"
+#include "tests/support/private_state_home.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/pass_script.h"
 #include "windows/desktop/japanese_font.h"
@@ -191,8 +193,7 @@ void LongPassTest::openWindow(bool keep) {
     auto timer = std::make_unique<ManualTimer>();
     m_timer = timer.get();
     m_form->setPassTimer(std::move(timer));
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(form1_test::show(*m_form));
     m_form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("n"));
     m_form->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("dat"));
     m_form->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(keep);
@@ -407,6 +408,7 @@ void LongPassTest::theFlushAtTheEndIsShown() {
 }
 
 int main(int argc, char* argv[]) {
+    const testing_support::PrivateStateHome stateHome;
     // Before Qt starts a thread: a mount namespace can only be entered by a process alone.
     const bool privateMounts = PausingFileSystem::enterPrivateMountNamespace();
     QApplication app(argc, argv);

@@ -10,7 +10,9 @@
 
 #include "browser/file_list.h"
 #include "engine/rename_plan.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/form1.h"
@@ -75,10 +77,10 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
         files[name.toStdString()] = "photo " + name.toStdString();
     }
     const TempFolder folder(files);
-    windows::Form1 form(folder.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* file1 = form.findChild<browser::FileList*>("File1");
+    form1_test::OpenForm1 window(folder.path());
+    QVERIFY(window.show());
+    windows::Form1& form = window.form;
+    browser::FileList* const file1 = window.file1;
 
     typeOver(form.findChild<QComboBox*>("Combo1")->lineEdit(), QStringLiteral("jpg"));
     QCOMPARE(entries(*file1), photos);
@@ -112,15 +114,13 @@ void RenumberWindowTest::numberedPhotosAreNumberedAgainInPlace() {
 void RenumberWindowTest::aPhotoLeftUnderItsTemporaryNameIsListed() {
     const std::string parked = engine::kTemporaryPrefix + std::string("10.jpg");
     const TempFolder folder({{"10.jpg", "photo 9.jpg"}, {parked, "photo 10.jpg"}});
-    windows::Form1 form(folder.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* file1 = form.findChild<browser::FileList*>("File1");
+    form1_test::OpenForm1 window(folder.path());
+    QVERIFY(window.show());
 
-    typeOver(form.findChild<QComboBox*>("Combo1")->lineEdit(), QStringLiteral("jpg"));
+    typeOver(window.form.findChild<QComboBox*>("Combo1")->lineEdit(), QStringLiteral("jpg"));
 
-    QCOMPARE(entries(*file1), QStringList({"10.jpg", QString::fromStdString(parked)}));
+    QCOMPARE(entries(*window.file1), QStringList({"10.jpg", QString::fromStdString(parked)}));
 }
 
-QTEST_MAIN(RenumberWindowTest)
+ZURARIO_QTEST_MAIN(RenumberWindowTest)
 #include "renumber_window_test.moc"

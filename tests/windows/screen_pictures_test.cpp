@@ -14,7 +14,9 @@
 #include "resources/pointing_hand.h"
 #include "resources/resource_paths.h"
 #include "resources/scaled_icons.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "windows/controls/twips.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -216,12 +218,11 @@ void ScreenPicturesTest::pointingHandClicksWithItsFingertip() {
 
 void ScreenPicturesTest::windowsShowPicturesForTheirScreen() {
     const testing_support::TempFolder folder;
-    windows::Form1 form1(folder.path());
+    form1_test::OpenForm1 window(folder.path());
+    windows::Form1& form1 = window.form;
     windows::Form4 form4;
-    form1.show();
-    form4.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    QVERIFY(QTest::qWaitForWindowExposed(&form4));
+    QVERIFY(window.show());
+    QVERIFY(form1_test::show(form4));
     const qreal ratio = form1.devicePixelRatioF();
     QCOMPARE(ratio, qApp->devicePixelRatio());
 
@@ -252,9 +253,9 @@ void ScreenPicturesTest::picturesFollowTheWindowToAnotherScreen() {
         QSKIP("needs the two screens of screens.json (QT_QPA_PLATFORM=offscreen:configfile=...)");
     }
     const testing_support::TempFolder folder;
-    windows::Form1 form1(folder.path());
-    form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    form1_test::OpenForm1 window(folder.path());
+    QVERIFY(window.show());
+    windows::Form1& form1 = window.form;
     auto* smiley = form1.findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(smiley != nullptr);
 
@@ -268,5 +269,5 @@ void ScreenPicturesTest::picturesFollowTheWindowToAnotherScreen() {
     }
 }
 
-QTEST_MAIN(ScreenPicturesTest)
+ZURARIO_QTEST_MAIN(ScreenPicturesTest)
 #include "screen_pictures_test.moc"

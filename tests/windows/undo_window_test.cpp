@@ -13,7 +13,9 @@
 #include "browser/file_list.h"
 #include "engine/pass_record.h"
 #include "engine/rename_plan.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_folder.h"
+#include "tests/windows/form1_fixture.h"
 #include "tests/windows/form1_test_support.h"
 #include "tests/windows/window_activation.h"
 #include "windows/desktop/japanese_font.h"
@@ -29,12 +31,8 @@ ino_t inodeOf(const TempFolder& folder, const std::string& name) {
     return folder.status(name).st_ino;
 }
 
-struct Window {
-    explicit Window(const TempFolder& folder) : form(folder.path()) {
-        form.show();
-        window_activation::activate(&form);
-        file1 = form.findChild<browser::FileList*>("File1");
-    }
+struct Window : form1_test::OpenForm1 {
+    explicit Window(const TempFolder& folder) : OpenForm1(folder.path()) {}
     // Every file selected, numbered 1.jpg … with keep as told, through the buttons.
     void number(bool keep) {
         const QRect first = file1->visualRect(file1->model()->index(0, 0));
@@ -50,9 +48,6 @@ struct Window {
         file1->setFocus();
         QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
     }
-
-    windows::Form1 form;
-    browser::FileList* file1 = nullptr;
 };
 
 const testing_support::Contents kPhotos{{"a.jpg", "photo a"},
@@ -100,6 +95,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
         inodes[name] = inodeOf(folder, name);
     }
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.undoFromTheFileList();  // nothing yet
     QCOMPARE(answerer.seen().size(), 1);
@@ -131,6 +127,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
 void UndoWindowTest::aCopyEditedSinceSurvives() {
     const TempFolder folder(kPhotos);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.number(true);
     folder.remove("3.jpg");
@@ -148,6 +145,7 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
 void UndoWindowTest::ctrlZInATextBoxUndoesTheTyping() {
     const TempFolder folder(kPhotos);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.number(false);
     const testing_support::Contents numbered = folder.contents();
@@ -172,6 +170,7 @@ void UndoWindowTest::ctrlZInATextBoxUndoesTheTyping() {
 void UndoWindowTest::theButtonSaysHowToUndo() {
     const TempFolder folder;
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     QVERIFY(
         window.form.findChild<QPushButton*>("Command1")
             ->toolTip()
@@ -219,6 +218,7 @@ void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
     const std::string path = leaveRecord(m_state, record);
     const TempFolder elsewhere;
     Window window(elsewhere);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 2);
@@ -244,6 +244,7 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
                     {Step::Kind::kUnpark, parked, "9.jpg", ten}};
     leaveRecord(m_state, record);
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     window.form.setCutShortQuestion(
         [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
     MessageBoxAnswerer answerer;
@@ -317,6 +318,7 @@ void UndoWindowTest::aFolderOutOfReachIsAskedAbout() {
     leaveRecord(m_state, record);
     const TempFolder folder;
     Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
     {
         ButtonPresser user(forget ? QStringLiteral("記録を消す")
                                   : QStringLiteral("次回も確かめる"));
@@ -356,6 +358,7 @@ void UndoWindowTest::aDamagedRecordIsToldAboutOnceAndKept() {
     m_state.write("zurario/pass-0-1.new", engine::formatRecord(record).substr(0, 50), 0600);
     const TempFolder elsewhere;
     Window window(elsewhere);
+    QVERIFY(window.show(form1_test::Until::kActive));
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 1);
@@ -372,5 +375,5 @@ void UndoWindowTest::aDamagedRecordIsToldAboutOnceAndKept() {
     m_state.remove("zurario/pass-0-0.damaged");
 }
 
-QTEST_MAIN(UndoWindowTest)
+ZURARIO_QTEST_MAIN(UndoWindowTest)
 #include "undo_window_test.moc"
