@@ -75,7 +75,7 @@ void PassJournal::starting(const PassRecord& record, std::vector<PlanStep> plan)
     save(m_record);
 }
 
-void PassJournal::ended(bool onTheDisk) noexcept {
+void PassJournal::ended(bool onTheDisk, FileOperations& files) noexcept {
     if (m_record.kind == PassRecord::Kind::kPass && m_record.steps.empty()) {
         return;
     }
@@ -94,8 +94,27 @@ void PassJournal::ended(bool onTheDisk) noexcept {
     }
     PassOutcome outcome{m_record.folder, m_record.keepOldFiles, std::move(m_plan), {}};
     outcome.before.reserve(m_record.steps.size());
+    std::vector<std::string> copies;
     for (const PassRecord::Step& step : m_record.steps) {
         outcome.before.push_back(step.file);
+        if (step.kind == PassRecord::Step::Kind::kCopy) {
+            copies.push_back(step.to);
+        }
+    }
+    try {
+        const std::vector<std::optional<FileIdentity>> found =
+            copies.empty() ? std::vector<std::optional<FileIdentity>>{}
+                           : files.identifyEach(m_record.folder, copies);
+        outcome.made.resize(m_record.steps.size());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < m_record.steps.size(); ++i) {
+            if (m_record.steps[i].kind == PassRecord::Step::Kind::kCopy) {
+                outcome.made[i] = found[next++];
+            }
+        }
+    } catch (...) {
+        // Not known: the undo then compares each copy's bytes with its original's.
+        outcome.made.clear();
     }
     m_record = PassRecord{};
     m_last = std::move(outcome);

@@ -26,6 +26,10 @@ struct PassOutcome {
     /// names begin, and that a copy may have been cut short under the name it was written to.
     std::string hiddenPrefix{};
     bool cutShort = false;
+    /// For each copy step, what its new name held once the pass had committed: the copy as the
+    /// pass made it (its inode and change time, which no tool can set back), where it was found.
+    /// Empty when not known (a pass read from its record).
+    std::vector<std::optional<FileIdentity>> made{};
 };
 
 /// Keeps the record of the program's runs and remembers the last pass for its undo. A run (see
@@ -42,7 +46,8 @@ public:
     /// `onTheDisk` (its commit succeeded) is the record marked finished; else it stays as it is,
     /// for the next start to put the folder right. A numbering is remembered as the one to take
     /// back; an undo leaves nothing to take back. Never throws.
-    void ended(bool onTheDisk) noexcept;
+    /// The copies a numbering made are looked up through `files` as they are now, for its undo.
+    void ended(bool onTheDisk, FileOperations& files) noexcept;
 
     /// The last pass of this run that set out to change the folder and has not been taken back.
     const std::optional<PassOutcome>& lastPass() const noexcept { return m_last; }

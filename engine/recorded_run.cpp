@@ -27,7 +27,7 @@ void runRecorded(PassSession& session, PassJournal* journal, const PassRecord& r
         stopped = stopped ? stopped : std::current_exception();
     }
     if (journal != nullptr) {
-        journal->ended(onTheDisk);
+        journal->ended(onTheDisk, session.files());
     }
     if (stopped) {
         std::rethrow_exception(stopped);

@@ -16,6 +16,9 @@ inline constexpr char kUndone[] = "直前の作業を元に戻しました。";
 /// Followed by the names of the files left where they are, one a line.
 inline constexpr char kLeftAlone[] =
     "次のファイルは作業の後に変更または移動されたため、そのままにしました。";
+/// Followed by the names of the files no longer in the folder, one a line.
+inline constexpr char kGone[] =
+    "次のファイルは作業の後にフォルダーから削除または移動されたため、元に戻せませんでした。";
 /// %1 is the name.
 inline constexpr char kOldNameTaken[] =
     "元の名前「%1」がほかのファイルに使われているため、元に戻せません。ファイルは何も変更していま"
