@@ -103,6 +103,9 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
         return;
+    } catch (const RunDeclined&) {
+        // The user chose not to run without a record: nothing was touched, nothing to say.
+        return;
     } catch (const PassCancelled&) {
         // The list shows what is now in the folder before the message says what was done; a
         // refresh that fails is then the failure reported.

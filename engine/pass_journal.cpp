@@ -70,9 +70,15 @@ void PassJournal::starting(const PassRecord& record, std::vector<PlanStep> plan)
         m_record = PassRecord{};
         return;  // nothing will change: the last pass stays the one to take back
     }
+    try {
+        save(record);
+    } catch (const PlatformError& why) {
+        if (m_whenNoRecord && !m_whenNoRecord(why)) {
+            throw RunDeclined();
+        }
+    }
     m_record = record;
     m_plan = std::move(plan);
-    save(m_record);
 }
 
 void PassJournal::ended(bool onTheDisk, FileOperations& files) noexcept {
@@ -128,17 +134,17 @@ void PassJournal::close() noexcept {
     m_saved = false;
 }
 
-void PassJournal::save(const PassRecord& record) noexcept {
+void PassJournal::save(const PassRecord& record) {
+    // The record saved before stays as it was when this one cannot be saved, and so does
+    // whether it is finished.
     try {
         m_store.save(formatRecord(record));
-        m_saved = true;
-        m_unfinished = true;
     } catch (const PlatformError&) {
-        // No place for a record (a home that cannot be written): the pass runs all the same,
-        // as it did before there were records, and can still be taken back in this run.
         m_saved = false;
-        m_unfinished = false;
+        throw;
     }
+    m_saved = true;
+    m_unfinished = true;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,15 +33,27 @@ struct PassOutcome {
     std::vector<std::optional<FileIdentity>> made{};
 };
 
+/// The user chose not to run without a record (PassJournal::WhenNoRecord): nothing was touched.
+class RunDeclined {};
+
 /// Keeps the record of the program's runs and remembers the last pass for its undo. A run (see
 /// RecordedRun) tells it when it is about to make its first change and when it has ended.
 class PassJournal {
 public:
+    /// Asked, with what kept a run's record from being written (often a RecordNotKept), whether
+    /// the run goes on without one: true to go on.
+    using WhenNoRecord = std::function<bool(const PlatformError& why)>;
+
     explicit PassJournal(RecordStore& store) : m_store(store) {}
 
+    /// Has `question` asked before a run whose record cannot be written; without one, such a
+    /// run goes on.
+    void askWhenNoRecord(WhenNoRecord question) { m_whenNoRecord = std::move(question); }
+
     /// Before the first change of a run: writes and flushes `record`, replacing the last one.
-    /// `plan` is a numbering's plan (a record of kind kPass), for its undo. A record that cannot
-    /// be written leaves the run to go on without one: the undo in this run does not need it.
+    /// `plan` is a numbering's plan (a record of kind kPass), for its undo. When the record
+    /// cannot be written, the question (askWhenNoRecord) decides: the run goes on without one
+    /// (the undo in this run does not need it), or RunDeclined is thrown, nothing touched.
     void starting(const PassRecord& record, std::vector<PlanStep> plan = {});
     /// After the run that starting() announced has ended, whichever way. Only when
     /// `onTheDisk` (its commit succeeded) is the record marked finished; else it stays as it is,
@@ -59,9 +72,11 @@ public:
     void close() noexcept;
 
 private:
-    void save(const PassRecord& record) noexcept;
+    /// Throws what the store throws.
+    void save(const PassRecord& record);
 
     RecordStore& m_store;
+    WhenNoRecord m_whenNoRecord;
     PassRecord m_record;
     std::vector<PlanStep> m_plan;  ///< of the pass under way
     bool m_saved = false;

@@ -119,6 +119,8 @@ bool runUndo(const UndoPlan& plan, FileSystem& files, MessageSink& messages,
         messages.showMessage(undoneMessage(leftAlone, done, plan.gone), messages::kFinishedTitle,
                              MessageStyle::Plain);
         return true;
+    } catch (const RunDeclined&) {
+        return false;  // nothing was touched
     } catch (const PassCancelled&) {
         try {
             refreshFileList();

@@ -19,6 +19,10 @@ inline constexpr char kLeftAlone[] =
 /// Followed by the names of the files no longer in the folder, one a line.
 inline constexpr char kGone[] =
     "次のファイルは作業の後にフォルダーから削除または移動されたため、元に戻せませんでした。";
+/// The undo's folder is not where the pass left it; %1 is the folder.
+inline constexpr char kFolderGone[] =
+    "作業のフォルダー「%1」が見つかりません（名前が変わったか、移動または削除されたかもしれま"
+    "せん）。ファイルは何も変更していません。";
 /// %1 is the name.
 inline constexpr char kOldNameTaken[] =
     "元の名前「%1」がほかのファイルに使われているため、元に戻せません。ファイルは何も変更していま"
@@ -55,5 +59,26 @@ inline constexpr char kDamagedRecord[] =
 inline constexpr char kDamagedRecordNoFolder[] =
     "前回の作業の記録が壊れていて、どのフォルダでの作業かも読み取れませんでした。"
     "ファイルは何も変更していません。\n壊れた記録は「%1」に残してあります。";
+
+/// The question before a pass or an undo whose record cannot be written; %1 says why.
+inline constexpr char kNoRecordQuestion[] =
+    "この作業の記録を書き込めません。%1\n\n"
+    "記録がないと、作業の途中でコンピューターが止まったとき、次の起動で元に戻せません"
+    "（終わった作業は、この起動中なら Ctrl+Z で元に戻せます）。\n\n"
+    "記録なしで作業を続けますか？";
+// Why, %1 being the state folder.
+inline constexpr char kNoRecordNoRoom[] = "記録のフォルダー「%1」のあるディスクがいっぱいです。";
+inline constexpr char kNoRecordNotWritable[] = "記録のフォルダー「%1」に書き込めません。";
+inline constexpr char kNoRecordLink[] =
+    "記録のフォルダー「%1」がシンボリックリンクのため、使いません。";
+inline constexpr char kNoRecordNotAFolder[] = "記録のフォルダー「%1」がフォルダーではありません。";
+inline constexpr char kNoRecordOthersFolder[] =
+    "記録のフォルダー「%1」がほかのユーザーのもののため、使いません。";
+inline constexpr char kNoRecordOpenToOthers[] =
+    "記録のフォルダー「%1」にほかのユーザーも書き込めるため、使いません。";
+inline constexpr char kNoRecordDeviceGone[] =
+    "記録のフォルダー「%1」のあるドライブが見つかりません。";
+/// %1 the folder, %2 the error number.
+inline constexpr char kNoRecordOther[] = "記録のフォルダー「%1」に書き込めません（エラー %2）。";
 
 }  // namespace engine::undo_messages

@@ -38,6 +38,7 @@
 #include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/pass/background_pass.h"
+#include "windows/pass/no_record_question.h"
 #include "windows/pass/undo.h"
 #include "windows/qt_message_box.h"
 
@@ -90,7 +91,10 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
       m_passTimer(std::make_unique<QtPassTimer>()),
       m_undoQuestion(askBeforeUndo),
       m_cutShortQuestion(askAboutCutShortPass),
-      m_folderGoneQuestion(askAboutFolderGone) {
+      m_folderGoneQuestion(askAboutFolderGone),
+      m_noRecordQuestion(askToRunWithoutRecord) {
+    m_journal->askWhenNoRecord(
+        [this](const engine::PlatformError& why) { return m_noRecordQuestion(this, why); });
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -264,6 +268,10 @@ void Form1::setCutShortQuestion(CutShortQuestion question) {
 
 void Form1::setFolderGoneQuestion(FolderGoneQuestion question) {
     m_folderGoneQuestion = std::move(question);
+}
+
+void Form1::setNoRecordQuestion(NoRecordQuestion question) {
+    m_noRecordQuestion = std::move(question);
 }
 
 void Form1::removePassRecord() noexcept {

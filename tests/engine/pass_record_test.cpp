@@ -223,6 +223,38 @@ TEST(PassJournal, OnlyAPassThatChangesTheFolderReplacesTheLastOne) {
     EXPECT_TRUE(homeless.journal.lastPass().has_value());
 }
 
+// Where no record can be written, the question decides before anything is touched; where one
+// can, nothing is asked.
+TEST(PassJournal, ARunWithoutARecordGoesOnOnlyIfTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        bool recordFails;
+        bool answer;
+        int asked;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{"no record, いいえ", true, false, 1, false},
+          Case{"no record, はい", true, true, 1, true}, Case{"a record", false, false, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        JournalledPass pass(false);
+        pass.store.failing = c.recordFails;
+        int asked = 0;
+        pass.journal.askWhenNoRecord([&](const engine::PlatformError& why) {
+            EXPECT_EQ(why.number(), engine::kPermissionDenied);
+            ++asked;
+            return c.answer;
+        });
+        pass.runJournalled();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(pass.files.changes().empty(), !c.runs);
+        EXPECT_EQ(pass.log.shown,
+                  c.runs ? std::vector<testing_support::Shown>{testing_support::kFinished}
+                         : std::vector<testing_support::Shown>{});
+        EXPECT_EQ(pass.journal.lastPass().has_value(), c.runs);
+    }
+}
+
 // The record is marked finished only once the run's commit succeeded, for a pass and for its
 // undo alike: a commit that fails shows the failure, leaves the record as it was written, and
 // the program's end keeps it for the next start.

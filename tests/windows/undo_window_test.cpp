@@ -3,11 +3,13 @@
 // with Return, the folder as it was; Ctrl+Z in a text box still undoes the typing.
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <cstdio>
 #include <set>
 
 #include "browser/file_list.h"
@@ -33,6 +35,7 @@ ino_t inodeOf(const TempFolder& folder, const std::string& name) {
 
 struct Window : form1_test::OpenForm1 {
     explicit Window(const TempFolder& folder) : OpenForm1(folder.path()) {}
+    explicit Window(const std::string& folder) : OpenForm1(folder) {}
     // Every file selected, numbered 1.jpg … with keep as told, through the buttons.
     void number(bool keep) {
         const QRect first = file1->visualRect(file1->model()->index(0, 0));
@@ -76,6 +79,9 @@ private slots:
     void aFolderOutOfReachIsAskedAbout_data();
     void aFolderOutOfReachIsAskedAbout();
     void aDamagedRecordIsToldAboutOnceAndKept();
+    void anUndoWhoseFolderIsGoneSaysSo();
+    void aPassWithoutARecordIsAskedAboutFirst_data();
+    void aPassWithoutARecordIsAskedAboutFirst();
 
 private:
     TempFolder m_state;
@@ -373,6 +379,75 @@ void UndoWindowTest::aDamagedRecordIsToldAboutOnceAndKept() {
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 1);
     m_state.remove("zurario/pass-0-0.damaged");
+}
+
+// The folder renamed since the pass: Ctrl+Z says the folder is gone and that nothing changed.
+void UndoWindowTest::anUndoWhoseFolderIsGoneSaysSo() {
+    const TempFolder parent;
+    parent.makeFolder("photos");
+    for (const auto& [name, bytes] : kPhotos) {
+        parent.write("photos/" + name, bytes);
+    }
+    Window window(parent.pathOf("photos"));
+    QVERIFY(window.show(form1_test::Until::kActive));
+    MessageBoxAnswerer answerer;
+    window.number(false);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(::rename(parent.pathOf("photos").c_str(), parent.pathOf("moved").c_str()), 0);
+    const testing_support::Contents numbered = parent.contents("moved");
+    window.undoFromTheFileList();
+    QCOMPARE(answerer.seen().size(), 2);
+    const QString text = answerer.seen()[1].text;
+    QVERIFY2(text.contains(parent.pathOf("photos").c_str()) &&
+                 text.contains(QStringLiteral("何も変更していません")),
+             qPrintable(text));
+    QVERIFY(parent.contents("moved") == numbered);
+}
+
+// A state folder the program will not use (here a link to another folder): before the pass the
+// user is asked, いいえ the default; はい numbers the files without a record, and nothing is
+// written where the link points.
+void UndoWindowTest::aPassWithoutARecordIsAskedAboutFirst_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("いいえ, with Return") << false;
+    QTest::newRow("はい") << true;
+}
+
+void UndoWindowTest::aPassWithoutARecordIsAskedAboutFirst() {
+    QFETCH(bool, goOn);
+    const TempFolder state;
+    const TempFolder elsewhere;
+    QCOMPARE(::symlink(elsewhere.path().c_str(), state.pathOf("zurario").c_str()), 0);
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.path()));
+    const TempFolder folder(kPhotos);
+    {
+        Window window(folder);
+        QVERIFY(window.show(form1_test::Until::kActive));
+        MessageBoxAnswerer pressingReturn;
+        ButtonPresser pressingYes(QStringLiteral("はい"));
+        const QList<form1_test::SeenMessage>& seen =
+            goOn ? pressingYes.seen() : pressingReturn.seen();
+        if (goOn) {
+            qApp->removeEventFilter(&pressingReturn);
+        } else {
+            qApp->removeEventFilter(&pressingYes);
+        }
+        window.number(false);
+        QCOMPARE(seen.size(), goOn ? 2 : 1);
+        QCOMPARE(seen[0].title, QStringLiteral("確認"));
+        QCOMPARE(seen[0].defaultButton, QStringLiteral("いいえ"));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("シンボリックリンク")) &&
+                     seen[0].text.contains(state.pathOf("zurario").c_str()),
+                 qPrintable(seen[0].text));
+        if (goOn) {
+            QCOMPARE(seen[1].title, QStringLiteral("作業完了"));
+            QVERIFY(folder.contents() != kPhotos);
+        } else {
+            QVERIFY(folder.contents() == kPhotos);
+        }
+    }
+    QVERIFY(elsewhere.entries().empty());
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(m_state.path()));
 }
 
 ZURARIO_QTEST_MAIN(UndoWindowTest)
