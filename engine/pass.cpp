@@ -41,19 +41,37 @@ bool requestIsComplete(const PassRequest& request, MessageSink& messages) {
     return true;
 }
 
+// What a pass had done when it stopped, for the details of its message.
+struct WhenStopped {
+    const CarryOutTally& done;
+    bool copies = false;
+    const PassJournal* journal = nullptr;
+
+    FailureCause added(FailureCause cause) const {
+        if (done.touched) {
+            cause.done = done.renamed;
+            cause.copies = copies;
+        }
+        cause.leftForNextStart = journal != nullptr && journal->recordLeftUnfinished();
+        return cause;
+    }
+};
+
 // What the failure handler shows for whatever stopped the pass, with its cause where it is
 // known.
-void showFailure(MessageSink& messages, std::exception_ptr failure) {
+void showFailure(MessageSink& messages, std::exception_ptr failure, const WhenStopped& stopped) {
     try {
         std::rethrow_exception(failure);
     } catch (const engine::PlatformError& error) {
         messages.showFailure(
             error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed,
-            messages::kErrorTitle, MessageStyle::Warning, error.number(), error.cause());
+            messages::kErrorTitle, MessageStyle::Warning, error.number(),
+            stopped.added(error.cause()));
     } catch (...) {
         // Whatever else went wrong (memory, a refresh that threw) is a failure of the pass too;
         // nothing may escape into the event loop.
-        showError(messages, messages::kFailed);
+        messages.showFailure(messages::kFailed, messages::kErrorTitle, MessageStyle::Warning, 0,
+                             stopped.added({}));
     }
 }
 
@@ -74,8 +92,10 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
     // One handler for every step, the reading of the request too: a failure stops the pass where
     // it is.
     CarryOutTally done;
+    WhenStopped stopped{done, false, journal};
     try {
         const PassRequest request = readRequest();
+        stopped.copies = request.keepOldFiles;
         if (!requestIsComplete(request, messages)) {
             return;
         }
@@ -112,23 +132,23 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
         try {
             refreshFileList();
         } catch (...) {
-            showFailure(messages, std::current_exception());
+            showFailure(messages, std::current_exception(), stopped);
             return;
         }
-        showError(messages, cancelledText(done.renamed).c_str());
+        messages.showFailure(cancelledText(done.renamed), messages::kErrorTitle,
+                             MessageStyle::Warning, 0, stopped.added({}));
         return;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (done.touched) {
-            // The list shows the folder as the pass left it before the message.
-            try {
-                refreshFileList();
-            } catch (...) {
-                // The failure the user hears of is the pass's own: a refresh that fails as well
-                // (the folder has gone) adds nothing to it.
-            }
+        // The list shows the folder as it is before the message, also when nothing was touched:
+        // the failure may name a file another program made since the list was read.
+        try {
+            refreshFileList();
+        } catch (...) {
+            // The failure the user hears of is the pass's own: a refresh that fails as well
+            // (the folder has gone) adds nothing to it.
         }
-        showFailure(messages, failure);
+        showFailure(messages, failure, stopped);
     }
 }
 

@@ -62,6 +62,10 @@ public:
     /// The copies a numbering made are looked up through `files` as they are now, for its undo.
     void ended(bool onTheDisk, FileOperations& files) noexcept;
 
+    /// The record saved last is of a run whose work may not all be on the disk: kept for the
+    /// next start.
+    bool recordLeftUnfinished() const noexcept { return m_unfinished; }
+
     /// The last pass of this run that set out to change the folder and has not been taken back.
     const std::optional<PassOutcome>& lastPass() const noexcept { return m_last; }
     /// Nothing is left to take back (all the pass did is gone or changed since).

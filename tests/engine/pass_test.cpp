@@ -74,7 +74,8 @@ protected:
     void expectFailedBeforeAnything() {
         EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
         EXPECT_EQ(files.changes(), Changes{});
-        EXPECT_EQ(refreshes, 0);
+        // The list shows the folder as it is now, which may hold what stood in the way.
+        EXPECT_EQ(refreshes, 1);
     }
 
     MemoryFileOperations files;
