@@ -135,8 +135,12 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
             showFailure(messages, std::current_exception(), stopped);
             return;
         }
+        // Its text says whether any file has its new name; the details add what takes them
+        // back.
+        FailureCause cause = stopped.added({});
+        cause.done = cause.done > 0 ? cause.done : -1;
         messages.showFailure(cancelledText(done.renamed), messages::kErrorTitle,
-                             MessageStyle::Warning, 0, stopped.added({}));
+                             MessageStyle::Warning, 0, cause);
         return;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
