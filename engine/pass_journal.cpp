@@ -99,6 +99,12 @@ void PassJournal::ended(bool onTheDisk, FileOperations& files) noexcept {
         return;
     }
     PassOutcome outcome{m_record.folder, m_record.keepOldFiles, std::move(m_plan), {}};
+    if (!onTheDisk) {
+        // The drive went before all was on the disk: taken back in this run, as the next start
+        // would, the pass may have left a copy cut short under its new name and hidden copies.
+        outcome.hiddenPrefix = m_record.hiddenPrefix;
+        outcome.cutShort = true;
+    }
     outcome.before.reserve(m_record.steps.size());
     std::vector<std::string> copies;
     for (const PassRecord::Step& step : m_record.steps) {

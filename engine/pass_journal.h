@@ -23,8 +23,9 @@ struct PassOutcome {
     bool keepOldFiles = true;
     std::vector<PlanStep> steps;
     std::vector<FileIdentity> before;
-    /// Read from the record of a pass a crash cut short (see outcomeOf): how its hidden copies'
-    /// names begin, and that a copy may have been cut short under the name it was written to.
+    /// Of a pass a crash cut short (read from its record, see outcomeOf), or one whose commit
+    /// failed in this run: how its hidden copies' names begin, and that a copy may have been cut
+    /// short under the name it was written to.
     std::string hiddenPrefix{};
     bool cutShort = false;
     /// For each copy step, what its new name held once the pass had committed: the copy as the

@@ -284,6 +284,14 @@ TEST(PassJournal, ARunWhoseCommitFailsLeavesItsRecordForTheNextStart) {
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->kind, undo ? PassRecord::Kind::kUndo : PassRecord::Kind::kPass);
         EXPECT_FALSE(record->finished);
+        if (!undo) {
+            // Taken back in this run, it is taken back as the next start would: a copy cut
+            // short looked for, and the hidden copies removed.
+            ASSERT_TRUE(pass.journal.lastPass().has_value());
+            EXPECT_TRUE(pass.journal.lastPass()->cutShort);
+            EXPECT_EQ(engine::planInSession(pass.files, *pass.journal.lastPass()).hiddenPrefix,
+                      pass.files.hiddenPrefix);
+        }
         pass.journal.close();
         EXPECT_TRUE(pass.store.text.has_value()) << "removed at the program's end";
     }
