@@ -122,7 +122,9 @@ QString errorNumberText(int errorNumber) {
                 "ファイルを扱えません。読み取り専用のファイルか、作業の途中でほかのプログラムが変更"
                 "した可能性があります。");
         case engine::kBadFileName:
-            return QStringLiteral("この名前はこのフォルダーでは使えません。");
+            return QStringLiteral(
+                "この名前はこのフォルダーでは使えません。このドライブが受け付けない文字が含まれてい"
+                "るかもしれません。");
         default:
             return {};
     }
