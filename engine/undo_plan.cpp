@@ -108,7 +108,7 @@ private:
         }
         const std::optional<FileIdentity> source = identify(step.from);
         // The copy goes only while the original it stands for is still there, unchanged.
-        if (!source || !source->sameFileAs(original) || !unchangedContents(*source, original) ||
+        if (!source || !source->seenAgainAs(original) || !unchangedContents(*source, original) ||
             copy->sameFileAs(*source)) {
             leave(step.to);
             return;
@@ -145,13 +145,13 @@ private:
         const std::optional<FileIdentity> underOriginal = identify(original);
         const std::optional<FileIdentity> underOld =
             old == original ? underOriginal : identify(old);
-        const bool stayed = (underOriginal && underOriginal->sameFileAs(before)) ||
-                            (underOld && underOld->sameFileAs(before));
+        const bool stayed = (underOriginal && underOriginal->seenAgainAs(before)) ||
+                            (underOld && underOld->seenAgainAs(before));
         if (file && file->copyOf(before)) {
             if (stayed) {
                 // A move whose delete was refused: the original stayed, and the copy goes while
                 // it holds only the original's bytes.
-                const bool home = underOriginal && underOriginal->sameFileAs(before);
+                const bool home = underOriginal && underOriginal->seenAgainAs(before);
                 removeIfOnlyBytesOf(now, home ? original : old, *file,
                                     home ? *underOriginal : *underOld);
                 return std::nullopt;
@@ -175,7 +175,7 @@ private:
             m_plan.gone.push_back(step.to);
             return;
         }
-        if (!file->sameFileAs(before) || !unchangedContents(*file, before)) {
+        if (!file->seenAgainAs(before) || !unchangedContents(*file, before)) {
             leave(step.to);
             return;
         }
