@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -138,11 +139,23 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
     window.number(true);
     folder.remove("3.jpg");
     folder.write("3.jpg", "photo c, retouched");
+    // Written over in place, its size and times put back (dd conv=notrunc, touch -r): only its
+    // bytes tell.
+    {
+        QFile copy(QString::fromStdString(folder.pathOf("1.jpg")));
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.write("PHOTO A") == 7);
+    }
+    const struct stat original = folder.status("a.jpg");
+    folder.setTimes("1.jpg", original.st_atim, original.st_mtim);
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 3);
     QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4 個")));
-    QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")));
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")) &&
+                 answerer.seen()[2].text.contains(QStringLiteral("1.jpg")),
+             qPrintable(answerer.seen()[2].text));
     testing_support::Contents expected = kPhotos;
+    expected["1.jpg"] = "PHOTO A";
     expected["3.jpg"] = "photo c, retouched";
     QVERIFY(folder.contents() == expected);
 }
