@@ -57,10 +57,11 @@ public:
     /// (the undo in this run does not need it), or RunDeclined is thrown, nothing touched.
     void starting(const PassRecord& record, std::vector<PlanStep> plan = {});
     /// After the run that starting() announced has ended, whichever way. Only when
-    /// `onTheDisk` (its commit succeeded) is the record marked finished; else it stays as it is,
-    /// for the next start to put the folder right. A numbering is remembered as the one to take
-    /// back; an undo leaves nothing to take back. Never throws.
-    /// The copies a numbering made are looked up through `files` as they are now, for its undo.
+    /// `onTheDisk` (its commit succeeded and nothing it made can be left behind) is the record
+    /// marked finished; else it stays as it is, for the next start to put the folder right. A
+    /// numbering is remembered as the one to take back; an undo leaves nothing to take back. Never
+    /// throws. The copies a numbering made are looked up through `files` as they are now, for its
+    /// undo.
     void ended(bool onTheDisk, FileOperations& files) noexcept;
 
     /// The record saved last is of a run whose work may not all be on the disk: kept for the

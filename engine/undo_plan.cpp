@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/undo_plan.h"
 
-#include <memory>
-
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
