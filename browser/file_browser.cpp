@@ -15,7 +15,7 @@ namespace {
 const QString kErrorTitle = QString::fromUtf8(engine::messages::kErrorTitle);
 const QString kDriveNotReady = QStringLiteral("ドライブが準備されていません。");
 // Our own words for the failures whose report the program is free to choose.
-const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めませんでした。");
+const QString kFolderUnreadable = QStringLiteral("フォルダーを読み込めませんでした。");
 const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
 constexpr engine::MessageStyle kWarningStyle = engine::MessageStyle::Warning;
 

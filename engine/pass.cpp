@@ -57,15 +57,6 @@ void showFailure(MessageSink& messages, std::exception_ptr failure) {
     }
 }
 
-// What the message says of a pass the user stopped: whether any file has its new name.
-std::string cancelledText(int renamed) {
-    if (renamed == 0) {
-        return messages::kCancelledNoneRenamed;
-    }
-    return std::string(messages::kCancelledBefore) + std::to_string(renamed) +
-           messages::kCancelledAfter;
-}
-
 }  // namespace
 
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem& files,
@@ -74,8 +65,10 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
     // One handler for every step, the reading of the request too: a failure stops the pass where
     // it is.
     CarryOutTally done;
+    bool copies = false;
     try {
         const PassRequest request = readRequest();
+        copies = request.keepOldFiles;
         if (!requestIsComplete(request, messages)) {
             return;
         }
@@ -112,7 +105,7 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
             showFailure(messages, std::current_exception());
             return;
         }
-        showError(messages, cancelledText(done.renamed).c_str());
+        showError(messages, messages::cancelledText(done.renamed, copies).c_str());
         return;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

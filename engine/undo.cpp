@@ -86,7 +86,7 @@ std::string undoneMessage(const std::vector<std::string>& leftAlone, const char*
         text += "\n" + leftAlone[i];
     }
     if (leftAlone.size() > kNamesShown) {
-        text += "\nほか " + std::to_string(leftAlone.size() - kNamesShown) + " 個";
+        text += "\nほか " + std::to_string(leftAlone.size() - kNamesShown) + "個";
     }
     return text;
 }

@@ -109,7 +109,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 4);
     QCOMPARE(answerer.seen()[2].title, QStringLiteral("確認"));
-    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5 個")),
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5個")),
              qPrintable(answerer.seen()[2].text));
     QCOMPARE(answerer.seen()[2].defaultButton, QStringLiteral("はい"));
     QCOMPARE(answerer.seen()[3].title, QStringLiteral("作業完了"));
@@ -134,7 +134,7 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
     folder.write("3.jpg", "photo c, retouched");
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 3);
-    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4 個")));
+    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4個")));
     QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")));
     testing_support::Contents expected = kPhotos;
     expected["3.jpg"] = "photo c, retouched";

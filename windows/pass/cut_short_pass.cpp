@@ -47,13 +47,14 @@ bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
         return false;
     }
     bool done = false;
-    runInBackground(main.window, main.refreshFileList, main.timer,
-                    [&](engine::MessageSink& messages, const std::function<void()>& refresh,
-                        engine::PassProgress& progress) {
-                        done = engine::runUndo(
-                            *plan, main.files, messages, refresh, &progress, main.journal,
-                            answer == CutShortAnswer::kUndo ? um::kUndone : um::kLeftAsItIs);
-                    });
+    runInBackground(
+        main.window, main.refreshFileList, main.timer,
+        [&](engine::MessageSink& messages, const std::function<void()>& refresh,
+            engine::PassProgress& progress) {
+            done = engine::runUndo(
+                *plan, main.files, messages, refresh, &progress, main.journal,
+                answer == CutShortAnswer::kUndo ? um::kUndoneEarlierRun : um::kLeftAsItIs);
+        });
     return done;
 }
 
