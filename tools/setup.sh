@@ -12,8 +12,9 @@ packages=(
     libgtest-dev
     # the stacks of a test that reaches its time limit
     gdb procps
-    # the Japanese glyphs of the user interface
-    fonts-ipafont-gothic
+    # the Japanese glyphs of the user interface, and the other Japanese faces a desktop may have,
+    # which the window must fit in as well
+    fonts-ipafont-gothic fonts-noto-cjk fonts-vlgothic fonts-dejavu-core
     # screenshots and window tests on a machine without a display
     xvfb xauth
     # the About box's X11 window state; the start-up benchmark watches the X display for the

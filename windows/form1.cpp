@@ -31,6 +31,7 @@
 #include "windows/controls/filled_circle.h"
 #include "windows/controls/twips.h"
 #include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/caption_fit.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/desktop/screen_pictures.h"
 #include "windows/form1_layout.h"
@@ -111,6 +112,8 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
         });
     requireKeptControls();
     setUpControls();
+    // Once every caption and font is set: the captions fit in any Japanese face.
+    fitCaptions(*this);
     connectEvents();
     // The window opens with the focus on the first control in the tab order.
     first->setFocus();
