@@ -15,8 +15,8 @@ packages=(
     # the Japanese glyphs of the user interface, and the other Japanese faces a desktop may have,
     # which the window must fit in as well
     fonts-ipafont-gothic fonts-noto-cjk fonts-vlgothic fonts-dejavu-core
-    # screenshots and window tests on a machine without a display
-    xvfb xauth
+    # screenshots and window tests on a machine without a display, with a window manager too
+    xvfb xauth openbox
     # the About box's X11 window state; the start-up benchmark watches the X display for the
     # first window and its paint
     libxcb1-dev libxcb-damage0-dev

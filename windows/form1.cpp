@@ -33,6 +33,7 @@
 #include "windows/desktop/accessible_roles.h"
 #include "windows/desktop/caption_fit.h"
 #include "windows/desktop/japanese_font.h"
+#include "windows/desktop/keyboard_after_boxes.h"
 #include "windows/desktop/screen_pictures.h"
 #include "windows/form1_layout.h"
 #include "windows/form1_pass_inputs.h"
@@ -117,6 +118,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     connectEvents();
     // The window opens with the focus on the first control in the tab order.
     first->setFocus();
+    setUpKeyboard();
 }
 
 Form1::~Form1() {
@@ -220,6 +222,11 @@ void Form1::setUpControls() {
     usePointingHandForScreen(m_Image1);
     m_Image1->setToolTip(QStringLiteral("バージョン情報 (%1)")
                              .arg(QKeySequence(kAboutKey).toString(QKeySequence::NativeText)));
+}
+
+void Form1::setUpKeyboard() {
+    showFocusMarkFromStart(*this);
+    giveKeyboardBackAfterBoxes(*this);
 }
 
 void Form1::connectEvents() {
