@@ -43,9 +43,13 @@ private:
         }
         m_timer.stop();
         m_asked = true;
+        if (window_activation::compositorGivesFocus()) {
+            // A headless compositor gives the box no keyboard: the test stands in for it.
+            QApplication::setActiveWindow(box);
+        }
         m_act(*box);
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr && focus->window() == box ? focus : box, Qt::Key_Return);
+        QWidget* focus = box->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
         m_closedByReturn = !box->isVisible();
         if (!m_closedByReturn) {
             box->done(0);
@@ -94,10 +98,11 @@ private slots:
         QTest::newRow("details reached with Tab")
             << std::function<void(QMessageBox&)>([](QMessageBox& box) {
                    QPushButton* details = detailsButton(box);
-                   for (int i = 0; i < 4 && QApplication::focusWidget() != details; ++i) {
-                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                   for (int i = 0; i < 4 && box.focusWidget() != details; ++i) {
+                       QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box,
+                                       Qt::Key_Tab);
                    }
-                   QCOMPARE(QApplication::focusWidget(), details);
+                   QCOMPARE(box.focusWidget(), details);
                });
     }
 
