@@ -244,6 +244,8 @@ void Form1::connectEvents() {
 }
 
 void Form1::Command1_Click() {
+    // The lists show the folder as the pass left it, not as it passes through on the way.
+    const browser::HeldLists held(*m_browser);
     const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
         this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
@@ -251,6 +253,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::undoLastPass() {
+    const browser::HeldLists held(*m_browser);
     windows::undoLastPass(
         this, *m_journal, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
         m_undoQuestion);
@@ -261,6 +264,7 @@ void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
 }
 
 void Form1::putRightPassesCutShort() {
+    const browser::HeldLists held(*m_browser);
     windows::putRightPassesCutShort(
         {this, *m_fileOperations, *m_journal, *m_passTimer,
          [this](const std::string& folder) { m_browser->Dir1_Change(folder); },
