@@ -31,6 +31,7 @@
 #include "windows/form1.h"
 #include "windows/form4.h"
 #include "windows/pass/cut_short_pass.h"
+#include "windows/pass/pass_progress_window.h"
 
 namespace {
 
@@ -297,6 +298,17 @@ private slots:
         form4->show();
         QVERIFY(QTest::qWaitForWindowExposed(form4));
         const QStringList faults = captionFaults(*form4);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void theProgressWindowFits() {
+        engine::PassProgress progress;
+        progress.setTotal(30);
+        windows::PassProgressWindow window(progress, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList faults = captionFaults(window);
+        window.finish();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
