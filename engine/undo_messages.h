@@ -25,8 +25,9 @@ inline constexpr char kOldNameTaken[] =
 inline constexpr char kCancelled[] =
     "作業が中止されました。中止までに処理したファイルは元の状態に戻っています。";
 
-// At start, for a pass that a crash cut short. %1 is the folder. The lines are short enough that
-// the message box never wraps them: its wrap would break a Japanese word anywhere.
+// At start, for a pass that a crash cut short, that moved the files to their new names, or (the
+// old files kept) made copies under them. %1 is the folder. The lines are short enough that the
+// message box never wraps them: its wrap would break a Japanese word anywhere.
 inline constexpr char kCutShortQuestion[] =
     "前回の作業が途中で終わっています。\n"
     "フォルダー: %1\n\n"
@@ -34,10 +35,21 @@ inline constexpr char kCutShortQuestion[] =
     "元に戻す: すべてのファイルを作業の前の名前に戻します。\n"
     "そのまま: 処理済みのファイルは新しい名前のままにし、\n"
     "作業用の名前のファイルだけを片付けます。";
+inline constexpr char kCutShortCopiesQuestion[] =
+    "前回の作業が途中で終わっています。\n"
+    "フォルダー: %1\n\n"
+    "このフォルダーを作業の前の状態に戻しますか？\n\n"
+    "元に戻す: 作業で作った新しい名前のコピーを削除します。\n"
+    "そのまま: できあがったコピーは新しい名前のまま残し、\n"
+    "作業用の名前のファイルだけを片付けます。\n\n"
+    "元のファイルはどちらでもそのまま残ります。";
 inline constexpr char kUndoButton[] = "元に戻す";
 inline constexpr char kLeaveButton[] = "そのまま";
 inline constexpr char kLeftAsItIs[] =
-    "途中で終わっていた前回の作業を片付けました。処理済みのファイルは新しい名前のままです。";
+    "途中で終わっていた前回の作業を片付けました。\n処理済みのファイルは新しい名前のままです。";
+inline constexpr char kLeftAsItIsCopies[] =
+    "途中で終わっていた前回の作業を片付けました。\n"
+    "できあがったコピーは新しい名前で残っています。";
 /// The question about a record whose folder cannot be found; %1 is the folder.
 inline constexpr char kFolderOutOfReach[] =
     "前回の作業が途中で終わっていますが、そのフォルダーが見つかりません。\n"

@@ -314,7 +314,14 @@ private slots:
 
     // The recovery's question is laid out in lines of its own: the box never wraps one, which
     // would break a Japanese word anywhere.
+    void theRecoveryQuestionKeepsItsLines_data() {
+        QTest::addColumn<windows::CutShortWork>("work");
+        QTest::newRow("new names") << windows::CutShortWork::kNewNames;
+        QTest::newRow("copies") << windows::CutShortWork::kCopies;
+    }
+
     void theRecoveryQuestionKeepsItsLines() {
+        QFETCH(windows::CutShortWork, work);
         bool wrapped = true;
         bool asked = false;
         QTimer answer;
@@ -331,7 +338,7 @@ private slots:
         });
         answer.start(10);
         QWidget window;
-        windows::askAboutCutShortPass(&window, "/home/hanako/写真/2026年/京都旅行");
+        windows::askAboutCutShortPass(&window, "/home/hanako/写真/2026年/京都旅行", work);
         QVERIFY(asked);
         QVERIFY2(!wrapped, "the box wraps the question's lines");
     }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 #include <set>
 
 #include "browser/file_list.h"
@@ -73,6 +74,7 @@ private slots:
     void theButtonSaysHowToUndo();
     void aPassCutShortIsPutBackAtStart();
     void aParkedFileLeftAsItIsGetsAName();
+    void aCopyingPassCutShortIsToldAsCopies();
     void aFolderOutOfReachIsAskedAbout_data();
     void aFolderOutOfReachIsAskedAbout();
     void aDamagedRecordIsToldAboutOnceAndKept();
@@ -226,6 +228,8 @@ void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
     QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(folder.path())));
     QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("元に戻す"));
     QCOMPARE(answerer.seen()[1].title, QStringLiteral("作業完了"));
+    // A pass of an earlier run, not this run's last one.
+    QCOMPARE(answerer.seen()[1].text, QStringLiteral("前回の作業を元に戻しました。"));
     QVERIFY(folder.contents() == before);
     QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -245,12 +249,20 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
     leaveRecord(m_state, record);
     Window window(folder);
     QVERIFY(window.show(form1_test::Until::kActive));
+    std::optional<windows::CutShortWork> asked;
     window.form.setCutShortQuestion(
-        [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
+        [&asked](QWidget*, const std::string&, windows::CutShortWork work) {
+            asked = work;
+            return windows::CutShortAnswer::kLeaveAsItIs;
+        });
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
+    QCOMPARE(asked, std::optional(windows::CutShortWork::kNewNames));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QCOMPARE(answerer.seen()[0].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "処理済みのファイルは新しい名前のままです。"));
     QVERIFY(folder.contents() ==
             (testing_support::Contents{{"9.jpg", "photo 9"}, {"10.jpg", "photo 10"}}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -301,6 +313,31 @@ private:
     QString m_text;
     QList<form1_test::SeenMessage> m_seen;
 };
+
+// Killed in a pass that kept the old files, after its first copy: the question and the closing
+// message speak of copies, and そのまま keeps the copy made.
+void UndoWindowTest::aCopyingPassCutShortIsToldAsCopies() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"1.jpg", "photo a"}});
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = true;
+    record.steps = {{Step::Kind::kCopy, "a.jpg", "1.jpg", identityOf(folder, "a.jpg")},
+                    {Step::Kind::kCopy, "b.jpg", "2.jpg", identityOf(folder, "b.jpg")}};
+    leaveRecord(m_state, record);
+    Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
+    ButtonPresser presser(QStringLiteral("そのまま"));
+    window.form.putRightPassesCutShort();
+    QCOMPARE(presser.seen().size(), 2);
+    QVERIFY2(presser.seen()[0].text.contains(QStringLiteral("新しい名前のコピー")),
+             qPrintable(presser.seen()[0].text));
+    QCOMPARE(presser.seen()[1].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "できあがったコピーは新しい名前で残っています。"));
+    QVERIFY(folder.contents() ==
+            (testing_support::Contents{
+                {"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"1.jpg", "photo a"}}));
+}
 
 // A folder on a drive that is not there now: the start asks whether to look again next time
 // (the default, Return) or forget the pass, which then can never be put back.
