@@ -314,10 +314,11 @@ private:
     QList<form1_test::SeenMessage> m_seen;
 };
 
-// Killed in a pass that kept the old files, after its first copy: the question and the closing
-// message speak of copies, and そのまま keeps the copy made.
+// Killed in a pass that kept the old files, before its first copy had its name: the question and
+// the closing message speak of copies, and the folder is as it was.
 void UndoWindowTest::aCopyingPassCutShortIsToldAsCopies() {
-    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"1.jpg", "photo a"}});
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}});
+    const testing_support::Contents before = folder.contents();
     engine::PassRecord record;
     record.folder = folder.path();
     record.keepOldFiles = true;
@@ -334,9 +335,7 @@ void UndoWindowTest::aCopyingPassCutShortIsToldAsCopies() {
     QCOMPARE(presser.seen()[1].text,
              QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
                             "できあがったコピーは新しい名前で残っています。"));
-    QVERIFY(folder.contents() ==
-            (testing_support::Contents{
-                {"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"1.jpg", "photo a"}}));
+    QVERIFY(folder.contents() == before);
 }
 
 // A folder on a drive that is not there now: the start asks whether to look again next time

@@ -2,7 +2,6 @@
 #include "windows/desktop/caption_fit.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
