@@ -75,15 +75,6 @@ void showFailure(MessageSink& messages, std::exception_ptr failure, const WhenSt
     }
 }
 
-// What the message says of a pass the user stopped: whether any file has its new name.
-std::string cancelledText(int renamed) {
-    if (renamed == 0) {
-        return messages::kCancelledNoneRenamed;
-    }
-    return std::string(messages::kCancelledBefore) + std::to_string(renamed) +
-           messages::kCancelledAfter;
-}
-
 }  // namespace
 
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem& files,
@@ -139,8 +130,8 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
         // back.
         FailureCause cause = stopped.added({});
         cause.done = cause.done > 0 ? cause.done : -1;
-        messages.showFailure(cancelledText(done.renamed), messages::kErrorTitle,
-                             MessageStyle::Warning, 0, cause);
+        messages.showFailure(messages::cancelledText(done.renamed, stopped.copies),
+                             messages::kErrorTitle, MessageStyle::Warning, 0, cause);
         return;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

@@ -88,7 +88,7 @@ std::string undoneMessage(const std::vector<std::string>& leftAlone, const char*
             text += "\n" + names[i];
         }
         if (names.size() > kNamesShown) {
-            text += "\nほか " + std::to_string(names.size() - kNamesShown) + " 個";
+            text += "\nほか " + std::to_string(names.size() - kNamesShown) + "個";
         }
     };
     list(undo_messages::kLeftAlone, leftAlone);

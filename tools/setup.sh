@@ -12,10 +12,11 @@ packages=(
     libgtest-dev
     # the stacks of a test that reaches its time limit
     gdb procps
-    # the Japanese glyphs of the user interface
-    fonts-ipafont-gothic
-    # screenshots and window tests on a machine without a display
-    xvfb xauth
+    # the Japanese glyphs of the user interface, and the other Japanese faces a desktop may have,
+    # which the window must fit in as well
+    fonts-ipafont-gothic fonts-noto-cjk fonts-vlgothic fonts-dejavu-core
+    # screenshots and window tests on a machine without a display, with a window manager too
+    xvfb xauth openbox
     # the About box's X11 window state; the start-up benchmark watches the X display for the
     # first window and its paint
     libxcb1-dev libxcb-damage0-dev

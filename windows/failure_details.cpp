@@ -67,7 +67,7 @@ QString takenText(const engine::FailureCause& cause) {
     QStringList lines;
     lines << (cause.takenCount == 1
                   ? QStringLiteral("新しい名前が、すでにある名前と重なります。")
-                  : QStringLiteral("%1 個の新しい名前が、すでにある名前と重なります。")
+                  : QStringLiteral("%1個の新しい名前が、すでにある名前と重なります。")
                         .arg(cause.takenCount));
     for (const engine::TakenName& name : cause.taken) {
         lines << QString()
@@ -75,9 +75,8 @@ QString takenText(const engine::FailureCause& cause) {
               << holderText(name.holder);
     }
     if (cause.takenCount > cause.taken.size()) {
-        lines
-            << QString()
-            << QStringLiteral("ほかに %1 個あります。").arg(cause.takenCount - cause.taken.size());
+        lines << QString()
+              << QStringLiteral("ほかに %1個あります。").arg(cause.takenCount - cause.taken.size());
     }
     lines << QString() << QStringLiteral("どのファイルにも手を付けていません。");
     return lines.join(QLatin1Char('\n'));

@@ -31,7 +31,9 @@
 #include "windows/controls/filled_circle.h"
 #include "windows/controls/twips.h"
 #include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/caption_fit.h"
 #include "windows/desktop/japanese_font.h"
+#include "windows/desktop/keyboard_after_boxes.h"
 #include "windows/desktop/screen_pictures.h"
 #include "windows/form1_layout.h"
 #include "windows/form1_pass_inputs.h"
@@ -115,9 +117,12 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
         });
     requireKeptControls();
     setUpControls();
+    // Once every caption and font is set: the captions fit in any Japanese face.
+    fitCaptions(*this);
     connectEvents();
     // The window opens with the focus on the first control in the tab order.
     first->setFocus();
+    setUpKeyboard();
 }
 
 Form1::~Form1() {
@@ -223,6 +228,11 @@ void Form1::setUpControls() {
                              .arg(QKeySequence(kAboutKey).toString(QKeySequence::NativeText)));
 }
 
+void Form1::setUpKeyboard() {
+    showFocusMarkFromStart(*this);
+    giveKeyboardBackAfterBoxes(*this);
+}
+
 void Form1::connectEvents() {
     connect(m_Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -238,6 +248,8 @@ void Form1::connectEvents() {
 }
 
 void Form1::Command1_Click() {
+    // The lists show the folder as the pass left it, not as it passes through on the way.
+    const browser::HeldLists held(*m_browser);
     const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
         this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
@@ -245,6 +257,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::undoLastPass() {
+    const browser::HeldLists held(*m_browser);
     windows::undoLastPass(
         this, *m_journal, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
         m_undoQuestion);
@@ -255,6 +268,7 @@ void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
 }
 
 void Form1::putRightPassesCutShort() {
+    const browser::HeldLists held(*m_browser);
     windows::putRightPassesCutShort(
         {this, *m_fileOperations, *m_journal, *m_passTimer,
          [this](const std::string& folder) { m_browser->Dir1_Change(folder); },

@@ -107,6 +107,8 @@ private:
     /// Throws std::logic_error unless the table made every control the window works with.
     void requireKeptControls() const;
     void setUpControls();
+    /// The focus mark from the start, and the keyboard back after every box.
+    void setUpKeyboard();
     void connectEvents();
 
     QWidget* m_browserFrame = nullptr;

@@ -46,6 +46,7 @@ expected_files="./usr/bin/zurario
 ./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/64x64/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/ja/man1/zurario.1.gz
 ./usr/share/man/man1/zurario.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 listing=$(dpkg-deb -c "$deb")

@@ -73,7 +73,7 @@ const Case kCases[] = {
              inputs.selectedNames.push_back(old);
          }
      },
-     {"8 個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3 個"}},
+     {"8個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3個"}},
     {"longer than the file system allows",
      [](TempFolder&, JpgRequest& inputs) { inputs.parts.textBefore = std::string(251, 'n'); },
      {"ファイル: a.jpg", "256 バイト", "255 バイトまで"}},

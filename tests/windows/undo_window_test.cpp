@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "browser/file_list.h"
@@ -77,6 +78,7 @@ private slots:
     void theButtonSaysHowToUndo();
     void aPassCutShortIsPutBackAtStart();
     void aParkedFileLeftAsItIsGetsAName();
+    void aCopyingPassCutShortIsToldAsCopies();
     void aFolderOutOfReachIsAskedAbout_data();
     void aFolderOutOfReachIsAskedAbout();
     void aDamagedRecordIsToldAboutOnceAndKept();
@@ -116,7 +118,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 4);
     QCOMPARE(answerer.seen()[2].title, QStringLiteral("確認"));
-    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5 個")),
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5個")),
              qPrintable(answerer.seen()[2].text));
     QCOMPARE(answerer.seen()[2].defaultButton, QStringLiteral("はい"));
     QCOMPARE(answerer.seen()[3].title, QStringLiteral("作業完了"));
@@ -150,7 +152,7 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
     folder.setTimes("1.jpg", original.st_atim, original.st_mtim);
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 3);
-    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4 個")));
+    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4個")));
     QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")) &&
                  answerer.seen()[2].text.contains(QStringLiteral("1.jpg")),
              qPrintable(answerer.seen()[2].text));
@@ -245,6 +247,8 @@ void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
     QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(folder.path())));
     QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("元に戻す"));
     QCOMPARE(answerer.seen()[1].title, QStringLiteral("作業完了"));
+    // A pass of an earlier run, not this run's last one.
+    QCOMPARE(answerer.seen()[1].text, QStringLiteral("前回の作業を元に戻しました。"));
     QVERIFY(folder.contents() == before);
     QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -264,12 +268,20 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
     leaveRecord(m_state, record);
     Window window(folder);
     QVERIFY(window.show(form1_test::Until::kActive));
+    std::optional<windows::CutShortWork> asked;
     window.form.setCutShortQuestion(
-        [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
+        [&asked](QWidget*, const std::string&, windows::CutShortWork work) {
+            asked = work;
+            return windows::CutShortAnswer::kLeaveAsItIs;
+        });
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
+    QCOMPARE(asked, std::optional(windows::CutShortWork::kNewNames));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QCOMPARE(answerer.seen()[0].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "処理済みのファイルは新しい名前のままです。"));
     QVERIFY(folder.contents() ==
             (testing_support::Contents{{"9.jpg", "photo 9"}, {"10.jpg", "photo 10"}}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -320,6 +332,30 @@ private:
     QString m_text;
     QList<form1_test::SeenMessage> m_seen;
 };
+
+// Killed in a pass that kept the old files, before its first copy had its name: the question and
+// the closing message speak of copies, and the folder is as it was.
+void UndoWindowTest::aCopyingPassCutShortIsToldAsCopies() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}});
+    const testing_support::Contents before = folder.contents();
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = true;
+    record.steps = {{Step::Kind::kCopy, "a.jpg", "1.jpg", identityOf(folder, "a.jpg")},
+                    {Step::Kind::kCopy, "b.jpg", "2.jpg", identityOf(folder, "b.jpg")}};
+    leaveRecord(m_state, record);
+    Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
+    ButtonPresser presser(QStringLiteral("そのまま"));
+    window.form.putRightPassesCutShort();
+    QCOMPARE(presser.seen().size(), 2);
+    QVERIFY2(presser.seen()[0].text.contains(QStringLiteral("新しい名前のコピー")),
+             qPrintable(presser.seen()[0].text));
+    QCOMPARE(presser.seen()[1].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "できあがったコピーは新しい名前で残っています。"));
+    QVERIFY(folder.contents() == before);
+}
 
 // A folder on a drive that is not there now: the start asks whether to look again next time
 // (the default, Return) or forget the pass, which then can never be put back.
