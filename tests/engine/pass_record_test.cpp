@@ -112,8 +112,7 @@ struct JournalledPass {
         engine::runPass(inputs, files, log, [] {});
     }
     void runJournalled() {
-        engine::runPass(
-            inputs, files, log, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     }
 };
 

@@ -611,8 +611,8 @@ TEST(PassEnd, EveryChangeIsDurableBeforeTheClosingMessage) {
             };
             AtMessage messages(files);
             int refreshes = 0;
-            engine::runPass(
-                inputs, files, messages, [&] { ++refreshes; }, &progress);
+            const auto countRefresh = [&] { ++refreshes; };
+            engine::runPass(inputs, files, messages, countRefresh, &progress);
             EXPECT_EQ(messages.shown, std::vector<Shown>{c.message});
             EXPECT_EQ(files.changes().size(), static_cast<std::size_t>(c.changes));
             EXPECT_EQ(messages.durable, std::vector<bool>{c.flushError == 0});
