@@ -12,7 +12,7 @@ version=$2
 kind=${3:-plain}
 id=org.zurario.zurario
 
-tools=(dpkg-deb dpkg-shlibdeps lintian "${CPACK:-cpack}")
+tools=(dpkg-deb dpkg-shlibdeps dpkg-architecture readelf lintian "${CPACK:-cpack}")
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -68,8 +68,20 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # "libc6 (>= 2.34), fonts-a | fonts-b" -> "libc6" and "fonts-a fonts-b".
 entries() { field "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/:any//g; s/|/ /g; s/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$'; }
 depends=$(entries Depends)
-for wanted in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6 \
-    "fonts-ipafont-gothic fonts-japanese-gothic"; do
+# Every library the packaged program links, by the name of the package that holds it here: the
+# same libraries are libqt6core6 on one Debian release and libqt6core6t64 on the next.
+dpkg-deb -x "$deb" "$out/tree"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+linked=()
+while read -r library; do
+    holders=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+    [ -n "$holders" ] || fail "no installed package holds $library, which the program links"
+    linked+=($holders)
+done < <(readelf -d "$out/tree/usr/bin/zurario" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+for qt in Core Gui Widgets; do
+    [[ " ${linked[*]} " == *" libqt6${qt,,}6"* ]] || fail "the program does not link Qt6$qt"
+done
+for wanted in "${linked[@]}" qt6-qpa-plugins "fonts-ipafont-gothic fonts-japanese-gothic"; do
     grep -qx "$wanted" <<<"$depends" || fail "Depends lacks '$wanted': $(field Depends)"
 done
 recommends=$(entries Recommends)
