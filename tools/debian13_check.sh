@@ -94,5 +94,7 @@ git -C "$root/zurario" add -A
 
 echo "== Debian 13: bash tools/test.sh normal"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    ZURARIO_SKIPS_FAIL=1 bash -c 'cd /zurario && bash tools/test.sh normal'
+    ZURARIO_SKIPS_FAIL=1 bash -c 'cd /zurario && bash tools/test.sh normal; status=$?
+        # The cache keeps only what Debian still offers, not every version ever downloaded.
+        apt-get -qq autoclean; exit $status'
 echo "debian13_check: the README's test command passed on Debian 13"
