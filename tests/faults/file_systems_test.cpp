@@ -357,22 +357,22 @@ class OnFileSystem : public testing::TestWithParam<FileSystem> {};
 TEST_P(OnFileSystem, NothingIsLostOrReplaced) {
     TempFolder scratch;
     TempFolder mountPoint;
-    testing_support::expectChildPassed(testing_support::inPrivateMountNamespace([&] {
-                                           const auto mounted = testing_support::mountIfPossible(
-                                               GetParam(), scratch.path(), mountPoint.path());
-                                           if (!mounted) {
-                                               return testing_support::kCannotSetUp;
-                                           }
-                                           ChildChecks checks;
-                                           int number = 0;
-                                           for (const NamedCase& c : kCases) {
-                                               checks.setCase(c.name);
-                                               Scene scene(mountPoint, *mounted, number++, checks);
-                                               c.run(scene);
-                                           }
-                                           return checks.failures();
-                                       }),
-                                       kNeeds);
+    const auto eachCase = [&] {
+        const auto mounted =
+            testing_support::mountIfPossible(GetParam(), scratch.path(), mountPoint.path());
+        if (!mounted) {
+            return testing_support::kCannotSetUp;
+        }
+        ChildChecks checks;
+        int number = 0;
+        for (const NamedCase& c : kCases) {
+            checks.setCase(c.name);
+            Scene scene(mountPoint, *mounted, number++, checks);
+            c.run(scene);
+        }
+        return checks.failures();
+    };
+    testing_support::expectChildPassed(testing_support::inPrivateMountNamespace(eachCase), kNeeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem,
