@@ -12,7 +12,7 @@ version=$2
 kind=${3:-plain}
 id=org.zurario.zurario
 
-tools=(dpkg-deb dpkg-shlibdeps dpkg-architecture readelf lintian "${CPACK:-cpack}")
+tools=(dpkg-deb dpkg-shlibdeps dpkg-architecture readelf objcopy strings lintian "${CPACK:-cpack}")
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -112,7 +112,24 @@ suppressed=()
 [ "$kind" = plain ] || suppressed=(--suppress-tags hardening-no-fortify-functions)
 if ! report=$(lintian -EvIL +pedantic --tag-display-limit 0 "${suppressed[@]}" \
     --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1); then
-    fail "lintian: $(grep -E '^[EWIPX]: ' <<<"$report" || echo "$report")"
+    # lintian looks for misspelt words in all the program's bytes, its machine code too, where
+    # GCC 14 writes a short text as immediate operands: "open fol" and the next instruction's
+    # first byte read "open folL". A word counts where the program keeps its texts.
+    objcopy -O binary --only-section=.rodata "$out/tree/usr/bin/zurario" "$out/rodata"
+    texts=$(strings -a "$out/rodata")
+    tags=$(grep -E '^[EWIPX]: ' <<<"$report") || true
+    kept=()
+    while read -r tag; do
+        [ -n "$tag" ] || continue
+        word=$(sed -En 's/^[EWIPX]: [^ ]+: spelling-error-in-binary ([^ ]+) .*/\1/p' <<<"$tag")
+        if [ -n "$word" ] && ! grep -qF -- "$word" <<<"$texts"; then
+            continue
+        fi
+        kept+=("$tag")
+    done <<<"$tags"
+    if [ -z "$tags" ] || [ ${#kept[@]} -gt 0 ]; then
+        fail "lintian: $(if [ ${#kept[@]} -gt 0 ]; then printf '%s\n' "${kept[@]}"; else echo "$report"; fi)"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then
