@@ -267,11 +267,14 @@ TEST_P(KilledOnFileSystem, EitherAnswerLeavesNoCopyBehind) {
             const testing_support::SafeNaming naming =
                 testing_support::safeNamingIn(mountPoint.path());
             // Where the old files go and a no-replace rename is had, each file moves by one
-            // rename and no copy is made: the kills then fall over the whole pass.
+            // rename and no copy is made: the kills then fall over the whole pass, of as many
+            // files as the other cases of renames have, for calls enough to kill at.
             const bool movedByRenames = !c.keep && naming.noReplaceRename;
             Case met = c;
             if (movedByRenames) {
                 met.kills = Kills::kOverThePass;
+                met.files = 12;
+                met.size = 9000;
             }
             for (const Answer answer : {Answer::kUndo, Answer::kLeaveAsIs}) {
                 checks.setCase(answer == Answer::kUndo ? "元に戻す" : "そのまま");
