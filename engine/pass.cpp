@@ -104,9 +104,8 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
             }
             const PassRecord record =
                 recordOfPass(plan, request.keepOldFiles, *session, journal != nullptr);
-            runRecorded(
-                *session, journal, record, [&] { carryOut(plan, inFolder, progress, &done); },
-                plan.steps);
+            const auto steps = [&] { carryOut(plan, inFolder, progress, &done); };
+            runRecorded(*session, journal, record, steps, plan.steps);
             if (plan.endsInOverflow) {
                 throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
             }

@@ -22,8 +22,9 @@ packages=(
     libxcb1-dev libxcb-damage0-dev
     # Qt's own Japanese texts
     qt6-translations-l10n
-    # window tests under a headless Wayland compositor as well
-    weston qt6-wayland
+    # window tests under a headless Wayland compositor as well; where no compositor gives a
+    # window the focus, they stand in for it through Qt's platform interface (private headers)
+    weston qt6-wayland qt6-base-private-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed, FAT and exFAT
     # through FUSE, sshfs against an sshd on the loopback device
     e2fsprogs xfsprogs btrfs-progs bindfs util-linux mount
@@ -32,6 +33,8 @@ packages=(
     libfuse3-dev
     # benchmark peers
     rename coreutils mmv
+    # the format check lists the tree's files
+    git
     # packaging
     dpkg-dev file appstream desktop-file-utils lintian
     # a desktop's launcher, to start the installed menu entry

@@ -56,8 +56,8 @@ Outcome runCancelled(const JpgRequest& inputs, MemoryFileOperations& files, int 
     };
     Outcome outcome;
     MessageLog log;
-    engine::runPass(
-        inputs, files, log, [&] { ++outcome.refreshes; }, &progress);
+    const auto countRefresh = [&] { ++outcome.refreshes; };
+    engine::runPass(inputs, files, log, countRefresh, &progress);
     outcome.shown = log.shown;
     outcome.filesDone = progress.filesDone();
     outcome.total = progress.total();
@@ -164,8 +164,7 @@ TEST(PassProgressWeight, EndsWholeAndGrowsFileByFile) {
         std::vector<double> seen;
         files.beforeChange = [&](int) { seen.push_back(progress.fractionDone()); };
         MessageLog log;
-        engine::runPass(
-            inputs, files, log, [] {}, &progress);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, &progress);
         EXPECT_EQ(log.shown, std::vector<Shown>{testing_support::kFinished});
         EXPECT_DOUBLE_EQ(progress.fractionDone(), 1.0);
         ASSERT_FALSE(seen.empty());

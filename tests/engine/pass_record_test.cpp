@@ -153,8 +153,7 @@ struct JournalledPass {
         engine::runPass(inputs, files, log, [] {});
     }
     void runJournalled() {
-        engine::runPass(
-            inputs, files, log, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     }
 };
 
@@ -271,8 +270,8 @@ TEST(PassJournal, ARunWhoseCommitFailsLeavesItsRecordForTheNextStart) {
         if (undo) {
             const engine::UndoPlan plan =
                 engine::planInSession(pass.files, *pass.journal.lastPass());
-            EXPECT_FALSE(engine::runUndo(
-                plan, pass.files, log, [] {}, nullptr, pass.journal));
+            EXPECT_FALSE(engine::runUndo(plan, pass.files, log, testing_support::noRefresh, nullptr,
+                                         pass.journal));
         } else {
             pass.runJournalled();
             log = pass.log;

@@ -611,8 +611,8 @@ TEST(PassEnd, EveryChangeIsDurableBeforeTheClosingMessage) {
             };
             AtMessage messages(files);
             int refreshes = 0;
-            engine::runPass(
-                inputs, files, messages, [&] { ++refreshes; }, &progress);
+            const auto countRefresh = [&] { ++refreshes; };
+            engine::runPass(inputs, files, messages, countRefresh, &progress);
             Shown expected = c.message;
             if (c.cancelAfterFirst) {
                 expected.text = engine::messages::cancelledText(2, keep);

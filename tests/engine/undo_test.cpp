@@ -46,14 +46,13 @@ struct Folder {
         inputs.keepOldFiles = keep;
     }
     void pass() {
-        engine::runPass(
-            inputs, files, log, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     }
     engine::UndoPlan plan() { return engine::planUndo(*journal.lastPass(), files); }
     void undo(const engine::UndoPlan& plan, engine::PassProgress* progress = nullptr) {
         log.shown.clear();
-        engine::runUndo(
-            plan, files, log, [this] { ++refreshes; }, progress, journal);
+        const auto countRefresh = [this] { ++refreshes; };
+        engine::runUndo(plan, files, log, countRefresh, progress, journal);
     }
 };
 

@@ -64,8 +64,7 @@ TEST(PulledDrive, WhatACutLeftIsPutRightWhenTheDriveIsBack) {
                 faults::ActDuringCopy pull("f2", [&] { mounted->killDaemon(); });
                 files.setObserver(&pull);
                 testing_support::MessageLog log;
-                engine::runPass(
-                    inputs, files, log, [] {}, nullptr, &journal);
+                engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
                 checks.expect(pull.acted(), "the copy to be met");
                 checks.expect(
                     log.shown ==
@@ -94,8 +93,8 @@ TEST(PulledDrive, WhatACutLeftIsPutRightWhenTheDriveIsBack) {
                 testing_support::MemoryRecordStore nextStore;
                 engine::PassJournal next(nextStore);
                 testing_support::MessageLog nextLog;
-                checks.expect(engine::runUndo(
-                                  plan, again, nextLog, [] {}, nullptr, next),
+                checks.expect(engine::runUndo(plan, again, nextLog, testing_support::noRefresh,
+                                              nullptr, next),
                               "the folder put back to its end");
                 checks.expect(plan.leftAlone.empty() && plan.gone.empty(),
                               "no file of the pass called changed, moved or gone");

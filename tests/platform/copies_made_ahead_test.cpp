@@ -92,8 +92,7 @@ struct KeptPass {
     static std::string copyOf(int i) { return std::to_string(i + 1) + ".jpg"; }
     static std::string original(int i) { return testing_support::numbered("f", i); }
     void run(engine::PassProgress* progress = nullptr) {
-        engine::runPass(
-            inputs, files, log, [] {}, progress);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, progress);
     }
 
     TempFolder folder;

@@ -113,8 +113,7 @@ TEST(UndoOfChangedFiles, TakesBackOnlyWhatIsStillThePasssAndNamesTheRest) {
             testing_support::MemoryRecordStore store;
             engine::PassJournal journal(store);
             MessageLog log;
-            engine::runPass(
-                inputs, files, log, [] {}, nullptr, &journal);
+            engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
             ASSERT_EQ(log.shown, std::vector<testing_support::Shown>{testing_support::kFinished});
             c.after(folder);
             const Contents touched = folder.contents();
@@ -124,8 +123,8 @@ TEST(UndoOfChangedFiles, TakesBackOnlyWhatIsStillThePasssAndNamesTheRest) {
                            : *journal.lastPass();
             const engine::UndoPlan plan = engine::planInSession(files, pass);
             MessageLog undoLog;
-            EXPECT_TRUE(engine::runUndo(
-                plan, files, undoLog, [] {}, nullptr, journal));
+            EXPECT_TRUE(engine::runUndo(plan, files, undoLog, testing_support::noRefresh, nullptr,
+                                        journal));
 
             ASSERT_EQ(undoLog.shown.size(), 1U);
             EXPECT_EQ(undoLog.shown[0].text,

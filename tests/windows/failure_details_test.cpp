@@ -219,8 +219,7 @@ TEST(FailureDetails, SayWhatWasDoneAndWhatTakesItBack) {
         testing_support::MemoryRecordStore store;
         engine::PassJournal journal(store);
         DetailsLog log;
-        engine::runPass(
-            inputs, files, log, [] {}, &progress, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, &progress, &journal);
         ASSERT_EQ(log.failures, 1);
         for (const QString& part : c.shows) {
             EXPECT_TRUE(log.details.contains(part)) << "missing " << part.toStdString() << " in:\n"

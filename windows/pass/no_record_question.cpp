@@ -61,8 +61,8 @@ bool askToRunWithoutRecord(QWidget* window, const engine::PlatformError& why) {
         return ask(window, text);
     }
     bool yes = false;
-    QMetaObject::invokeMethod(
-        window, [&] { yes = ask(window, text); }, Qt::BlockingQueuedConnection);
+    const auto askThere = [&] { yes = ask(window, text); };
+    QMetaObject::invokeMethod(window, askThere, Qt::BlockingQueuedConnection);
     return yes;
 }
 
