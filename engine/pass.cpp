@@ -93,17 +93,15 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
         checkNameParts(request.parts);
         {
             // Ended before any message, so that no drive stays busy while one shows.
-            // The record is what looks the files' identities up.
-            const std::vector<std::string> none;
-            const std::unique_ptr<PassSession> session = files.beginPass(
-                request.folder, journal != nullptr ? request.selectedNames : none, progress);
+            // The record looks every file's identity up, which the session may begin at once.
+            const std::unique_ptr<PassSession> session =
+                files.beginPass(request.folder, request.selectedNames, progress);
             FileOperations& inFolder = session->files();
             const RenamePlan plan = makePlan(request, inFolder);
             if (progress != nullptr) {
                 progress->setTotal(filesToHandle(plan));
             }
-            const PassRecord record =
-                recordOfPass(plan, request.keepOldFiles, *session, journal != nullptr);
+            const PassRecord record = recordOfPass(plan, request.keepOldFiles, *session);
             const auto steps = [&] { carryOut(plan, inFolder, progress, &done); };
             runRecorded(*session, journal, record, steps, plan.steps);
             if (plan.endsInOverflow) {

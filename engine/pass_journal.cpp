@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/pass_journal.h"
 
+#include <utility>
+
 #include "engine/platform_error.h"
 
 namespace engine {
@@ -24,8 +26,25 @@ PassRecord::Step::Kind recordedKind(PlanStep::Kind kind) {
 
 }  // namespace
 
-PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session,
-                        bool withIdentities) {
+namespace {
+
+// The new name a step's file is to end up with: a cycle's parked file gets it from its kUnpark.
+const std::string& finalName(const RenamePlan& plan, std::size_t index) {
+    const PlanStep& step = plan.steps[index];
+    if (step.kind == PlanStep::Kind::kPark) {
+        for (const PlanStep& later : plan.steps) {
+            if (later.kind == PlanStep::Kind::kUnpark &&
+                later.cycleStart == static_cast<int>(index)) {
+                return later.to;
+            }
+        }
+    }
+    return step.to;
+}
+
+}  // namespace
+
+PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session) {
     PassRecord record;
     record.folder = plan.folder;
     record.keepOldFiles = keepOldFiles;
@@ -35,17 +54,14 @@ PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& 
     }
     // Every file's identity at once: on a large pass the look-ups are most of the record's cost.
     std::vector<std::string> looked;
-    if (withIdentities) {
-        looked.reserve(plan.steps.size());
-        for (const PlanStep& step : plan.steps) {
-            if (step.kind != PlanStep::Kind::kUnpark) {
-                looked.push_back(step.from);
-            }
+    looked.reserve(plan.steps.size());
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind != PlanStep::Kind::kUnpark) {
+            looked.push_back(step.from);
         }
     }
     const std::vector<std::optional<FileIdentity>> found =
-        withIdentities ? session.files().identifyEach(plan.folder, looked)
-                       : std::vector<std::optional<FileIdentity>>{};
+        session.files().identifyEach(plan.folder, looked);
     record.steps.reserve(plan.steps.size());
     std::size_t parked = 0;
     std::size_t next = 0;
@@ -54,10 +70,16 @@ PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& 
         FileIdentity file;
         if (step.kind == PlanStep::Kind::kUnpark) {
             file = record.steps[parked].file;
-        } else if (withIdentities) {
-            if (const std::optional<FileIdentity>& identity = found[next++]) {
-                file = *identity;
-            }
+        } else if (const std::optional<FileIdentity>& identity = found[next++]) {
+            file = *identity;
+        } else {
+            // Removed or renamed by another program since the list was read: nothing is touched
+            // for a pass that would stop at it part way.
+            FailureCause cause;
+            cause.oldName = step.from;
+            cause.newName = finalName(plan, i);
+            throw PlatformError(kFileNotFound, "a selected file is gone: " + step.from,
+                                std::move(cause));
         }
         parked = step.kind == PlanStep::Kind::kPark ? i : parked;
         record.steps.push_back({recordedKind(step.kind), step.from, step.to, file});

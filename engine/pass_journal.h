@@ -90,10 +90,10 @@ private:
     std::optional<PassOutcome> m_last;
 };
 
-/// The record of the numbering `plan`, before its first change: every step and, when
-/// `withIdentities`, the identity of every file it will touch, looked up through `session`
-/// (throws what that throws, before any file is touched).
-PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session,
-                        bool withIdentities);
+/// The record of the numbering `plan`, before its first change: every step and the identity of
+/// every file it will touch, looked up through `session`. Throws what that throws, and
+/// kFileNotFound naming the file (its cause) when one of them is no longer there, before any
+/// file is touched.
+PassRecord recordOfPass(const RenamePlan& plan, bool keepOldFiles, PassSession& session);
 
 }  // namespace engine

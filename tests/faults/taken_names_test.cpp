@@ -135,13 +135,15 @@ TEST(TakenNames, NothingTakenIsEverReplaced) {
     });
 }
 
-TEST(ChangedSinceListed, ASelectedFileGoneOrReplacedStopsThePassThere) {
+// A selected file gone since the list was read stops the pass before anything is touched; one
+// replaced by something that is no file stops it there.
+TEST(ChangedSinceListed, ASelectedFileGoneOrReplacedStopsThePass) {
     runCases({
         {"vanished",
          {{"a.jpg", "A"}, {"c.jpg", "C"}},
          {"a.jpg", "b.jpg", "c.jpg"},
-         {false, {{"a.jpg", "A"}, {"1.jpg", "A"}, {"c.jpg", "C"}}},
-         {false, {{"1.jpg", "A"}, {"c.jpg", "C"}}}},
+         {false, {{"a.jpg", "A"}, {"c.jpg", "C"}}},
+         {false, {{"a.jpg", "A"}, {"c.jpg", "C"}}}},
         {"replaced by a folder",
          {{"a.jpg", "A"}, {"b.jpg", kFolderMark}, {"c.jpg", "C"}},
          {"a.jpg", "b.jpg", "c.jpg"},
