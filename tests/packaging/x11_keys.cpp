@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// x11_keys: waits on the X display for a shown top-level window of the given title, gives it the
+// keyboard focus and types keys into it, as a user at the keyboard would, for a test that drives
+// a program it did not start itself. The keys are the server's own input (the XTEST extension,
+// which Xvfb has): key events merely sent to a window are not always taken.
+//
+//   x11_keys TITLE KEY...
+//
+// KEY is a key name (Tab, Return, or a single letter or digit), "Shift+" before it for Shift.
+// Ends with status 0 once every key was sent, 1 when a key is unknown or the display is gone.
+
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+Owned<Reply> owned(Reply* reply) {
+    return Owned<Reply>(reply, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const auto reply = owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string title(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                  xcb_atom_t utf8) {
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, utf8, 0, 1024), nullptr));
+    if (!reply) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+bool viewable(xcb_connection_t* connection, xcb_window_t window) {
+    const auto reply = owned(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+/// The shown top-level window titled `wanted`, if there is one now.
+std::optional<xcb_window_t> findWindow(xcb_connection_t* connection, xcb_window_t root,
+                                       const std::string& wanted) {
+    const xcb_atom_t name = atom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    const auto tree =
+        owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree) {
+        return std::nullopt;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (title(connection, children[i], name, utf8) == wanted &&
+            viewable(connection, children[i])) {
+            return children[i];
+        }
+    }
+    return std::nullopt;
+}
+
+/// Waits, on the display's own events, until the window is there.
+std::optional<xcb_window_t> awaitWindow(xcb_connection_t* connection, xcb_window_t root,
+                                        const std::string& wanted) {
+    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootEvents);
+    xcb_flush(connection);
+    for (;;) {
+        if (const auto window = findWindow(connection, root, wanted)) {
+            return window;
+        }
+        const auto event = owned(xcb_wait_for_event(connection));
+        if (!event) {
+            return std::nullopt;
+        }
+        // A window made from now on says when its title changes, which may come after its map.
+        if ((event->response_type & 0x7f) == XCB_CREATE_NOTIFY) {
+            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &events);
+            xcb_flush(connection);
+        }
+    }
+}
+
+struct Key {
+    xcb_keycode_t code;
+    uint16_t state;
+};
+
+std::optional<Key> keyOf(xcb_connection_t* connection, std::string_view name) {
+    uint16_t state = 0;
+    if (name.starts_with("Shift+")) {
+        state = XCB_MOD_MASK_SHIFT;
+        name.remove_prefix(6);
+    }
+    uint32_t keysym = 0;
+    if (name == "Tab") {
+        keysym = 0xff09;
+    } else if (name == "Return") {
+        keysym = 0xff0d;
+    } else if (name == "Shift_L") {
+        keysym = 0xffe1;
+    } else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        keysym = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[0])));
+    } else {
+        return std::nullopt;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = owned(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr));
+    if (!mapping) {
+        return std::nullopt;
+    }
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int code = 0; code < count; ++code) {
+        if (keysyms[code * perCode] == keysym) {
+            return Key{static_cast<xcb_keycode_t>(setup->min_keycode + code), state};
+        }
+    }
+    return std::nullopt;
+}
+
+// The XTEST extension's FakeInput request, as the X server takes it: real input, as from the
+// keyboard, which goes to the window that has the input focus.
+xcb_extension_t xtest{"XTEST", 0};
+constexpr uint8_t kFakeInput = 2;
+
+struct FakeInputRequest {
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint8_t type;
+    uint8_t detail;
+    uint8_t pad0[2];
+    uint32_t time;
+    xcb_window_t root;
+    uint8_t pad1[8];
+    int16_t rootX;
+    int16_t rootY;
+    uint8_t pad2[7];
+    uint8_t deviceId;
+};
+static_assert(sizeof(FakeInputRequest) == 36);
+
+void fakeKey(xcb_connection_t* connection, xcb_window_t root, uint8_t type, xcb_keycode_t code) {
+    FakeInputRequest request{};
+    request.minorOpcode = kFakeInput;
+    request.length = sizeof(request) / 4;
+    request.type = type;
+    request.detail = code;
+    request.time = XCB_CURRENT_TIME;
+    request.root = root;
+    iovec parts[4];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof(request);
+    parts[3].iov_base = nullptr;
+    parts[3].iov_len = 0;
+    const xcb_protocol_request_t info{2, &xtest, kFakeInput, 1};
+    xcb_send_request(connection, 0, parts + 2, &info);
+}
+
+bool hasXtest(xcb_connection_t* connection) {
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection, &xtest);
+    return reply != nullptr && reply->present != 0;
+}
+
+void send(xcb_connection_t* connection, xcb_window_t root, const Key& key, xcb_keycode_t shift) {
+    if (key.state & XCB_MOD_MASK_SHIFT) {
+        fakeKey(connection, root, XCB_KEY_PRESS, shift);
+    }
+    fakeKey(connection, root, XCB_KEY_PRESS, key.code);
+    fakeKey(connection, root, XCB_KEY_RELEASE, key.code);
+    if (key.state & XCB_MOD_MASK_SHIFT) {
+        fakeKey(connection, root, XCB_KEY_RELEASE, shift);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: x11_keys TITLE KEY...\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        std::fprintf(stderr, "x11_keys: no X display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber; ++i) {
+        xcb_screen_next(&screens);
+    }
+    const xcb_window_t root = screens.data->root;
+    std::vector<Key> keys;
+    for (int i = 2; i < argc; ++i) {
+        const auto key = keyOf(connection, argv[i]);
+        if (!key) {
+            std::fprintf(stderr, "x11_keys: no key %s\n", argv[i]);
+            return 1;
+        }
+        keys.push_back(*key);
+    }
+    const auto shift = keyOf(connection, "Shift_L");
+    if (!hasXtest(connection) || !shift) {
+        std::fprintf(stderr, "x11_keys: the display has no XTEST extension or no Shift key\n");
+        return 1;
+    }
+    const auto window = awaitWindow(connection, root, argv[1]);
+    if (!window) {
+        std::fprintf(stderr, "x11_keys: the display went away before %s was shown\n", argv[1]);
+        return 1;
+    }
+    // Each key once, however slowly the program takes them.
+    const uint32_t noRepeat = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(connection, XCB_KB_AUTO_REPEAT_MODE, &noRepeat);
+    // As a click on the window would, with no window manager to do it.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, *window, XCB_CURRENT_TIME);
+    for (const Key& key : keys) {
+        send(connection, root, key, shift->code);
+        // One key at a time: the server has taken each before the next comes.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    const int status = xcb_flush(connection) > 0 ? 0 : 1;
+    xcb_disconnect(connection);
+    return status;
+}
