@@ -10,10 +10,8 @@
 #include <QWidget>
 
 #include "browser/file_browser.h"
-#include "engine/messages.h"
 #include "windows/chosen_files.h"
 #include "windows/file_selection.h"
-#include "windows/qt_message_box.h"
 
 namespace windows {
 
@@ -97,9 +95,7 @@ void showDroppedFiles(browser::FileBrowser& browser, QWidget* window,
         selectFilesByName(browser, chosen.names);
     }
     if (!chosen.refused.empty()) {
-        showMessageBox(window, refusalsText(chosen, Language::Japanese),
-                       QString::fromUtf8(engine::messages::kErrorTitle),
-                       engine::MessageStyle::Warning);
+        showRefusedFiles(window, refusalsText(chosen, Language::Japanese));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "browser/file_browser.h"
+#include "engine/messages.h"
+#include "windows/qt_message_box.h"
 
 namespace windows {
 
@@ -21,6 +23,11 @@ void selectFilesByName(browser::FileBrowser& browser, const std::vector<std::str
     combo1->setEditText(combo1->itemText(0));
     browser.Combo1_Click();
     browser.file1()->selectNames(names);
+}
+
+void showRefusedFiles(QWidget* window, const QString& refusals) {
+    showMessageBox(window, refusals, QString::fromUtf8(engine::messages::kErrorTitle),
+                   engine::MessageStyle::Warning);
 }
 
 }  // namespace windows

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+class QString;
+class QWidget;
+
 namespace browser {
 class FileBrowser;
 }
@@ -16,5 +19,9 @@ namespace windows {
 /// which shows every file, as the window opens, and the folder is read again for it. Names the
 /// list does not show even then are passed over.
 void selectFilesByName(browser::FileBrowser& browser, const std::vector<std::string>& names);
+
+/// Tells, in a message box over `window` that returns when dismissed, why the files named in
+/// `refusals` (a line for each, as the command line reports them) were not selected.
+void showRefusedFiles(QWidget* window, const QString& refusals);
 
 }  // namespace windows

@@ -3,15 +3,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "engine/messages.h"
 #include "platform/descriptor_limit.h"
 #include "windows/command_line.h"
 #include "windows/desktop/group_box_frame_style.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/desktop/qt_translation.h"
+#include "windows/file_selection.h"
 #include "windows/form1.h"
 #include "windows/program_end.h"
-#include "windows/qt_message_box.h"
 
 int main(int argc, char* argv[]) {
     if (const auto status = windows::command_line::answerInformationRequest(argc, argv)) {
@@ -42,9 +41,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, form1.get(), [window = form1.get(), refusals = start->refusals] {
         window->putRightPassesCutShort();
         if (!refusals.isEmpty()) {
-            windows::showMessageBox(window, refusals,
-                                    QString::fromUtf8(engine::messages::kErrorTitle),
-                                    engine::MessageStyle::Warning);
+            windows::showRefusedFiles(window, refusals);
         }
     });
     const int status = QApplication::exec();
