@@ -104,6 +104,7 @@ private slots:
     void cleanup() { closeForm1(); }
 
     void filesHandedOverAreSelectedUnderAllFile();
+    void filesHandedOverBeforeTheWindowShowsAreInView();
     void droppedFilesAreSelectedInTheirFolder_data();
     void droppedFilesAreSelectedInTheirFolder();
     void aDropIsNeverTakenAsAMove();
@@ -134,6 +135,23 @@ void FileDropTest::filesHandedOverAreSelectedUnderAllFile() {
     QCOMPARE(selectedNames(*file1()), (Names{"a.jpg", "notes.txt"}));
     QCOMPARE(combo1()->currentText(), QStringLiteral("ALL FILE"));
     QCOMPARE(file1()->currentIndex().row(), 0);
+}
+
+// The program selects them before it shows the window: the last photos of a long folder are
+// still the ones in view when it opens.
+void FileDropTest::filesHandedOverBeforeTheWindowShowsAreInView() {
+    testing_support::TempFolder folder;
+    for (int i = 0; i < 200; ++i) {
+        folder.write("IMG_" + std::to_string(1000 + i) + ".jpg");
+    }
+    form1_test::OpenForm1 opened(folder.path());
+    opened.form.selectFiles({"IMG_1197.jpg", "IMG_1190.jpg"});
+    QVERIFY(opened.show());
+
+    browser::FileList& list = *opened.file1;
+    QCOMPARE(list.currentIndex().row(), 190);
+    QTRY_VERIFY(list.viewport()->rect().intersects(list.visualRect(list.currentIndex())));
+    QVERIFY(!list.viewport()->rect().intersects(list.visualRect(list.model()->index(0, 0))));
 }
 
 void FileDropTest::droppedFilesAreSelectedInTheirFolder_data() {
