@@ -236,10 +236,16 @@ void kept(const Settings& settings, int count) {
                 medians(settings, sides), {1.0, 0});
 }
 
+// The target against the bare loop, on a disk only: on a tmpfs a rename is a couple of
+// microseconds, and any check a file needs besides it is a large share of that.
+double floorTarget(const Settings& settings) {
+    return bench::fileSystemType(settings.base) == "tmpfs" ? 0 : 1.10;
+}
+
 void moved(const Settings& settings, int count, bool withEveryPeer) {
     const std::vector<Side> sides = movedSides(count, withEveryPeer);
     printRatios((std::to_string(count) + " x 4 KiB, keep not ticked").c_str(), sides,
-                medians(settings, sides), {1.0, 1.0, 1.15, 0, 0});
+                medians(settings, sides), {1.0, 1.0, floorTarget(settings), 0, 0});
 }
 
 // 10,000 names each taking the number of the one after it, n10000.dat to n10001.dat and so
@@ -278,7 +284,7 @@ void renumber(const Settings& settings) {
     const std::vector<Side> sides{button, mmv("mmv -r -p 'n*.dat' 'm#1.dat' && sync -f ."),
                                   mmv("mmv -r -p 'n*.dat' 'm#1.dat'"), loop};
     printRatios("10000 renumbered in place, one up, keep not ticked", sides,
-                medians(settings, sides), {1.0, 1.0, 1.15});
+                medians(settings, sides), {1.0, 1.0, floorTarget(settings)});
 }
 
 void large(const Settings& settings) {

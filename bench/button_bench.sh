@@ -14,6 +14,11 @@ for peer in mmv rename; do
 done
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZURARIO_SANITIZE=OFF >/dev/null
 cmake --build "$dir" --target button_bench >/dev/null
+# The window keeps the pass's record in the state folder: one of the run's own, never the user's,
+# so that a run cut short leaves no record for the program to offer to recover.
+state=$(mktemp -d "${TMPDIR:-/tmp}/button-bench-state.XXXXXX")
+trap 'rm -rf "$state"' EXIT
+export XDG_STATE_HOME=$state
 echo "Peers: $(cp --version | head -1); mmv $(dpkg-query -W -f '${Version}' mmv); rename $(dpkg-query -W -f '${Version}' rename); kernel $(uname -r)"
 for folder in "${TMPDIR:-/tmp}" /dev/shm; do
     [ -d "$folder" ] && [ -w "$folder" ] || continue

@@ -46,10 +46,8 @@ double cancelOnce(testing_support::PausingFileSystem& fs) {
     platform::PosixFileOperations files;
     engine::PassProgress progress;
     Silent messages;
-    std::thread pass([&] {
-        engine::runPass(
-            inputs, files, messages, [] {}, &progress);
-    });
+    std::thread pass(
+        [&] { engine::runPass(inputs, files, messages, testing_support::noRefresh, &progress); });
     // A second into the copy, as a user who saw the progress window come up would press it.
     const Clock::time_point started = Clock::now();
     while (progress.bytesCopied() == 0 && Clock::now() - started < std::chrono::seconds(30)) {

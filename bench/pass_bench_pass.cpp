@@ -47,8 +47,7 @@ double TimedPass::run() const {
         }
         platform::RecordFile record(m_stateFolder);
         engine::PassJournal journal(record);
-        engine::runPass(
-            inputs, files, messages, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, messages, testing_support::noRefresh, nullptr, &journal);
         journal.close();
     });
     if (messages.shown != std::vector<testing_support::Shown>{testing_support::kFinished}) {

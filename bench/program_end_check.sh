@@ -4,7 +4,7 @@
 # (Xvfb) and on Wayland (weston), while every core is kept busy, and says how many ended within
 # 5 s of their last work: the program from the press of 終了(閉じる) after its first paint
 # (close_after_paint, loaded into it), a window test from its closing "Totals:" line. A run
-# that has not ended 30 s after that is killed and counted as hung.
+# still going 120 s after its start is killed and counted as hung.
 #
 #   bench/program_end_check.sh [PROGRAM_RUNS [TEST_RUNS]]    (defaults 200 and 50 each)
 #
@@ -22,6 +22,9 @@ if [ "${1:-}" = --one ]; then
     mark=$3
     folder=$(mktemp -d "${TMPDIR:-/tmp}/zurario-end.XXXXXX")
     trap 'rm -rf "$folder"' EXIT
+    # The program and the window tests keep their records in a state folder of the run's own.
+    mkdir "$folder/state"
+    export XDG_STATE_HOME=$folder/state
     : >"$folder/京都.jpg"
     if [ "$mark" = "closing at" ]; then
         command=(env LD_PRELOAD="$build/bench/libclose_after_paint.so" "$program" "$folder")

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/file_browser.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include "browser/file_type.h"
+#include "browser/folder_watch.h"
 #include "engine/messages.h"
 #include "platform/folder_listing_posix.h"
 #include "platform/folder_path.h"
@@ -15,7 +18,7 @@ namespace {
 const QString kErrorTitle = QString::fromUtf8(engine::messages::kErrorTitle);
 const QString kDriveNotReady = QStringLiteral("ドライブが準備されていません。");
 // Our own words for the failures whose report the program is free to choose.
-const QString kFolderUnreadable = QStringLiteral("フォルダを読み込めませんでした。");
+const QString kFolderUnreadable = QStringLiteral("フォルダーを読み込めませんでした。");
 const QString kFileTypeUnusable = QStringLiteral("ファイルの種類に使えない文字が入っています。");
 constexpr engine::MessageStyle kWarningStyle = engine::MessageStyle::Warning;
 
@@ -41,6 +44,7 @@ FileBrowser::FileBrowser(QWidget* frame, const std::string& startFolder,
     : QObject(frame),
       m_ownedDrives(std::move(ownedDrives)),
       m_ownedListing(std::move(ownedListing)),
+      m_watch(new FolderWatch(this)),
       m_drives(drives != nullptr ? *drives : *m_ownedDrives),
       m_listing(listing != nullptr ? *listing : *m_ownedListing),
       m_showMessage(std::move(showMessage)) {
@@ -71,6 +75,10 @@ void FileBrowser::createControls(QWidget* frame, platform::FolderListing& listin
     m_combo1->setEditText(fileTypes.value(0));
     m_label2 = new QLabel(QStringLiteral("ファイルの種類"), frame);
     m_label2->setObjectName(QStringLiteral("Label2"));
+    // Anywhere in the window, as a file manager reads its folder again.
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), frame);
+    refresh->setContext(Qt::WindowShortcut);
+    connect(refresh, &QShortcut::activated, this, &FileBrowser::followFolder);
 }
 
 void FileBrowser::connectEvents() {
@@ -79,6 +87,7 @@ void FileBrowser::connectEvents() {
     connect(m_combo1, &QComboBox::activated, this, &FileBrowser::Combo1_Click);
     // Edits by the user only: picking an item is Click, not Change.
     connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, &FileBrowser::Combo1_Change);
+    connect(m_watch, &FolderWatch::due, this, &FileBrowser::followFolder);
 }
 
 void FileBrowser::start(const std::string& startFolder) {
@@ -155,6 +164,31 @@ void FileBrowser::Combo1_Change() {
 
 void FileBrowser::refreshFileList() {
     m_file1->setFolder(m_dir1->path());
+    m_watch->markRead();
+}
+
+void FileBrowser::followFolder() {
+    const std::string folder = m_dir1->path();
+    if (folder.empty() || folder != m_file1->folder()) {
+        return;  // a start folder that could not be read: nothing is shown to follow
+    }
+    try {
+        platform::FolderListing::Contents contents = m_listing.contents(folder);
+        m_watch->markRead();
+        m_dir1->refreshSubFolders(contents.subFolders);
+        m_file1->refreshWithFiles(std::move(contents.files));
+    } catch (const engine::PlatformError&) {
+        // Said when the user next moves there; a folder that is going away is no news to them.
+        m_watch->markRead();
+    }
+}
+
+void FileBrowser::holdLists() {
+    m_watch->hold();
+}
+
+void FileBrowser::releaseLists() {
+    m_watch->release();
 }
 
 void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
@@ -162,6 +196,7 @@ void FileBrowser::moveTo(const std::string& folder, const std::string& root) {
     platform::FolderListing::Contents contents = m_listing.contents(folder);
     m_dir1->setPath(folder, root, contents.subFolders);
     m_file1->setFolderWithFiles(folder, std::move(contents.files));
+    m_watch->setFolder(folder);
     rememberFolder(folder);
 }
 

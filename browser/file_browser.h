@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "platform/folder_listing.h"
 
 namespace browser {
+
+class FolderWatch;
 
 /// The upper frame of the main window: Drive1, Dir1, File1, Combo1 and Label2, kept in step.
 ///
@@ -71,6 +74,17 @@ public slots:
     /// selected afterwards. Throws PlatformError when the folder cannot be read.
     void refreshFileList();
 
+    /// Reads the open folder again and shows what is in it now in Dir1 and File1, keeping what
+    /// was selected in them by name; a folder that cannot be read leaves both as they were. The
+    /// lists do this by themselves after the folder changes (at most about once a second), and
+    /// at F5.
+    void followFolder();
+
+    /// While held (holds nest), the lists do not follow the folder by themselves: a renaming
+    /// pass holds them while it runs, and what changed meanwhile is shown once they are let go.
+    void holdLists();
+    void releaseLists();
+
 private:
     FileBrowser(QWidget* frame, const std::string& startFolder, const QStringList& fileTypes,
                 MessageFunction showMessage, std::unique_ptr<DriveSource> ownedDrives,
@@ -90,6 +104,7 @@ private:
 
     std::unique_ptr<DriveSource> m_ownedDrives;
     std::unique_ptr<platform::FolderListing> m_ownedListing;
+    FolderWatch* m_watch = nullptr;
     DriveSource& m_drives;
     platform::FolderListing& m_listing;
     MessageFunction m_showMessage;
@@ -102,6 +117,22 @@ private:
 
     /// Each drive's current folder: the folder last shown on it during this run.
     std::map<std::string, std::string> m_driveFolders;
+};
+
+/// Holds `browser`'s lists (FileBrowser::holdLists) while it lives.
+class HeldLists {
+public:
+    explicit HeldLists(FileBrowser& browser) : m_browser(&browser) { browser.holdLists(); }
+    ~HeldLists() {
+        if (m_browser != nullptr) {
+            m_browser->releaseLists();
+        }
+    }
+    HeldLists(const HeldLists&) = delete;
+    HeldLists& operator=(const HeldLists&) = delete;
+
+private:
+    QPointer<FileBrowser> m_browser;
 };
 
 }  // namespace browser

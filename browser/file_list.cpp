@@ -2,6 +2,8 @@
 #include "browser/file_list.h"
 
 #include <QItemSelection>
+#include <QScrollBar>
+#include <set>
 #include <unordered_set>
 
 #include "browser/file_list_model.h"
@@ -116,6 +118,39 @@ void FileList::showFiles(const std::string& folder, const QString& pattern,
     m_folder = folder;
     m_pattern = pattern;
     m_patternValid = wildcard.valid();
+}
+
+void FileList::refreshWithFiles(std::vector<platform::ListingEntry> files) {
+    std::set<std::string> selected;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        selected.insert(m_model->name(index.row()));
+    }
+    const QModelIndex current = currentIndex();
+    const std::string currentName = current.isValid() ? m_model->name(current.row()) : "";
+    const int scrolled = verticalScrollBar()->value();
+    showFiles(m_folder, m_pattern, std::move(files));
+    // One selection of runs of rows, so that many selected names cost one change.
+    QItemSelection kept;
+    int currentRow = -1;
+    int runStart = -1;
+    for (int row = 0; row <= count(); ++row) {
+        const bool keep = row < count() && selected.count(m_model->name(row)) != 0;
+        if (keep && runStart < 0) {
+            runStart = row;
+        } else if (!keep && runStart >= 0) {
+            kept.select(m_model->index(runStart), m_model->index(row - 1));
+            runStart = -1;
+        }
+        if (row < count() && !currentName.empty() && m_model->name(row) == currentName) {
+            currentRow = row;
+        }
+    }
+    if (currentRow >= 0) {
+        selectionModel()->setCurrentIndex(m_model->index(currentRow),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    selectionModel()->select(kept, QItemSelectionModel::Select);
+    verticalScrollBar()->setValue(scrolled);
 }
 
 }  // namespace browser

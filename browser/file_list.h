@@ -57,6 +57,11 @@ public:
     /// nothing; nothing is selected afterwards.
     void setFolderWithFiles(const std::string& folder, std::vector<platform::ListingEntry> files);
 
+    /// Shows the files of the folder shown, read again (as FolderListing::files gives them),
+    /// with the pattern shown: the names that were selected and are still there stay selected,
+    /// and the current one stays current.
+    void refreshWithFiles(std::vector<platform::ListingEntry> files);
+
 private:
     void showFiles(const std::string& folder, const QString& pattern,
                    std::vector<platform::ListingEntry> files);

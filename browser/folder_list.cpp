@@ -2,6 +2,7 @@
 #include "browser/folder_list.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "browser/folder_indent_delegate.h"
 #include "browser/folder_list_model.h"
@@ -47,6 +48,20 @@ void FolderList::setPath(const std::string& path, const std::string& root,
 
 void FolderList::showUnread(const std::string& path, const std::string& root) {
     showFolders(path, root, {});
+}
+
+void FolderList::refreshSubFolders(const std::vector<platform::ListingEntry>& subFolders) {
+    const QModelIndex current = currentIndex();
+    const std::string currentPath = current.isValid() ? m_model->pathAt(current.row()) : "";
+    const int scrolled = verticalScrollBar()->value();
+    showFolders(path(), root(), visibleNamesInOrder(subFolders));
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->pathAt(row) == currentPath) {
+            setCurrentIndex(m_model->index(row));
+            break;
+        }
+    }
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void FolderList::showFolders(const std::string& path, const std::string& root,

@@ -40,6 +40,9 @@ public:
     /// Shows `root`..`path` with no sub-folders, reading nothing: for a folder that could not be
     /// read, so that the user can still climb to a folder above it.
     void showUnread(const std::string& path, const std::string& root);
+    /// Shows the open folder's sub-folders read again: the folder the user has moved to in the
+    /// list (not opened yet) stays current if it is still there, and the list keeps its place.
+    void refreshSubFolders(const std::vector<platform::ListingEntry>& subFolders);
 
 signals:
     /// The user opened the folder at `path`, which is not the current folder.

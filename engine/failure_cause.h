@@ -56,6 +56,15 @@ struct FailureCause {
     std::size_t maxNameBytes = 0;
     /// kStartOutOfRange: the start value as typed; kNumberPastEnd: a file's old name.
     std::string value;
+
+    /// What the pass had done when it stopped, whatever stopped it: how many files have their
+    /// new names (copies under them, when `copies`), which Ctrl+Z takes back; -1 when it had
+    /// not begun to change the folder.
+    int done = -1;
+    bool copies = false;
+    /// The pass left in the folder what it could not put on the disk or take away (the drive
+    /// went): its record stays, so the next start puts it right.
+    bool leftForNextStart = false;
 };
 
 /// How many taken names a failure names one by one.

@@ -22,6 +22,13 @@ struct FileIdentity {
     bool sameFileAs(const FileIdentity& other) const noexcept {
         return device == other.device && inode == other.inode;
     }
+    /// `before`'s file seen again: the same file where the device is the same; on another device
+    /// number (the drive mounted again, where a FUSE file system such as sshfs numbers its files
+    /// anew) a file with the same size and modification time, which is what survives.
+    bool seenAgainAs(const FileIdentity& before) const noexcept {
+        return device == before.device ? sameFileAs(before)
+                                       : size == before.size && modified == before.modified;
+    }
     /// A copy of `original` as copying makes it: another file with the same size and
     /// modification time.
     bool copyOf(const FileIdentity& original) const noexcept {

@@ -117,12 +117,13 @@ public:
     virtual void removeCopy(const std::string& folder, const std::string& name,
                             const FileIdentity& made) = 0;
 
-    /// Removes `names.target` if it is a copy of `names.source` cut short, holding nothing that
-    /// the source does not: a regular file with no other link that is still exactly `partial`,
-    /// no longer than the source, which is still exactly `original`, and whose every byte is the
-    /// source's byte at the same place. All that is checked right before the name is removed;
-    /// anything else under the name fails with kPathFileAccessError and stays. A missing name
-    /// fails with kFileNotFound.
+    /// Removes `names.target` if it is a copy of `names.source`, whole or cut short, holding
+    /// nothing that the source does not: a regular file (with no other link, unless it is as long
+    /// as the source) that is still the file `partial` was, with its size and modification time,
+    /// no longer than the source, which is still the file `original` was, with its size and
+    /// modification time, and whose every byte is the source's byte at the same place. All that is
+    /// checked right before the name is removed; anything else under the name fails with
+    /// kPathFileAccessError and stays. A missing name fails with kFileNotFound.
     virtual void removePartialCopy(const std::string& folder, NamePair names,
                                    const FileIdentity& partial, const FileIdentity& original) = 0;
 

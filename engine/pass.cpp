@@ -41,29 +41,38 @@ bool requestIsComplete(const PassRequest& request, MessageSink& messages) {
     return true;
 }
 
+// What a pass had done when it stopped, for the details of its message.
+struct WhenStopped {
+    const CarryOutTally& done;
+    bool copies = false;
+    const PassJournal* journal = nullptr;
+
+    FailureCause added(FailureCause cause) const {
+        if (done.touched) {
+            cause.done = done.renamed;
+            cause.copies = copies;
+        }
+        cause.leftForNextStart = journal != nullptr && journal->recordLeftUnfinished();
+        return cause;
+    }
+};
+
 // What the failure handler shows for whatever stopped the pass, with its cause where it is
 // known.
-void showFailure(MessageSink& messages, std::exception_ptr failure) {
+void showFailure(MessageSink& messages, std::exception_ptr failure, const WhenStopped& stopped) {
     try {
         std::rethrow_exception(failure);
     } catch (const engine::PlatformError& error) {
         messages.showFailure(
             error.isDeviceUnavailable() ? messages::kDeviceUnavailable : messages::kFailed,
-            messages::kErrorTitle, MessageStyle::Warning, error.number(), error.cause());
+            messages::kErrorTitle, MessageStyle::Warning, error.number(),
+            stopped.added(error.cause()));
     } catch (...) {
         // Whatever else went wrong (memory, a refresh that threw) is a failure of the pass too;
         // nothing may escape into the event loop.
-        showError(messages, messages::kFailed);
+        messages.showFailure(messages::kFailed, messages::kErrorTitle, MessageStyle::Warning, 0,
+                             stopped.added({}));
     }
-}
-
-// What the message says of a pass the user stopped: whether any file has its new name.
-std::string cancelledText(int renamed) {
-    if (renamed == 0) {
-        return messages::kCancelledNoneRenamed;
-    }
-    return std::string(messages::kCancelledBefore) + std::to_string(renamed) +
-           messages::kCancelledAfter;
 }
 
 }  // namespace
@@ -74,8 +83,10 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
     // One handler for every step, the reading of the request too: a failure stops the pass where
     // it is.
     CarryOutTally done;
+    WhenStopped stopped{done, false, journal};
     try {
         const PassRequest request = readRequest();
+        stopped.copies = request.keepOldFiles;
         if (!requestIsComplete(request, messages)) {
             return;
         }
@@ -93,9 +104,8 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
             }
             const PassRecord record =
                 recordOfPass(plan, request.keepOldFiles, *session, journal != nullptr);
-            runRecorded(
-                *session, journal, record, [&] { carryOut(plan, inFolder, progress, &done); },
-                plan.steps);
+            const auto steps = [&] { carryOut(plan, inFolder, progress, &done); };
+            runRecorded(*session, journal, record, steps, plan.steps);
             if (plan.endsInOverflow) {
                 throw PlatformError(kOverflow, "running number past 32767", plan.overflow);
             }
@@ -103,29 +113,36 @@ void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem
         refreshFileList();
         messages.showMessage(messages::kFinished, messages::kFinishedTitle, MessageStyle::Plain);
         return;
+    } catch (const RunDeclined&) {
+        // The user chose not to run without a record: nothing was touched, nothing to say.
+        return;
     } catch (const PassCancelled&) {
         // The list shows what is now in the folder before the message says what was done; a
         // refresh that fails is then the failure reported.
         try {
             refreshFileList();
         } catch (...) {
-            showFailure(messages, std::current_exception());
+            showFailure(messages, std::current_exception(), stopped);
             return;
         }
-        showError(messages, cancelledText(done.renamed).c_str());
+        // Its text says whether any file has its new name; the details add what takes them
+        // back.
+        FailureCause cause = stopped.added({});
+        cause.done = cause.done > 0 ? cause.done : -1;
+        messages.showFailure(messages::cancelledText(done.renamed, stopped.copies),
+                             messages::kErrorTitle, MessageStyle::Warning, 0, cause);
         return;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (done.touched) {
-            // The list shows the folder as the pass left it before the message.
-            try {
-                refreshFileList();
-            } catch (...) {
-                // The failure the user hears of is the pass's own: a refresh that fails as well
-                // (the folder has gone) adds nothing to it.
-            }
+        // The list shows the folder as it is before the message, also when nothing was touched:
+        // the failure may name a file another program made since the list was read.
+        try {
+            refreshFileList();
+        } catch (...) {
+            // The failure the user hears of is the pass's own: a refresh that fails as well
+            // (the folder has gone) adds nothing to it.
         }
-        showFailure(messages, failure);
+        showFailure(messages, failure, stopped);
     }
 }
 

@@ -38,7 +38,9 @@ class PassJournal;
 /// stopped and whether any file has its new name.
 ///
 /// `journal`, when given, has the pass's record written before the first change and hears when
-/// the pass has ended, however it ended, so that it can be taken back.
+/// the pass has ended, however it ended, so that it can be taken back. Where the record cannot
+/// be written and the user chooses not to go on without it (PassJournal::askWhenNoRecord), the
+/// pass ends there, silently: nothing was touched.
 void runPass(const std::function<PassRequest()>& readRequest, engine::FileSystem& files,
              MessageSink& messages, const std::function<void()>& refreshFileList,
              PassProgress* progress = nullptr, PassJournal* journal = nullptr);

@@ -70,12 +70,18 @@ void PassJournal::starting(const PassRecord& record, std::vector<PlanStep> plan)
         m_record = PassRecord{};
         return;  // nothing will change: the last pass stays the one to take back
     }
+    try {
+        save(record);
+    } catch (const PlatformError& why) {
+        if (m_whenNoRecord && !m_whenNoRecord(why)) {
+            throw RunDeclined();
+        }
+    }
     m_record = record;
     m_plan = std::move(plan);
-    save(m_record);
 }
 
-void PassJournal::ended(bool onTheDisk) noexcept {
+void PassJournal::ended(bool onTheDisk, FileOperations& files) noexcept {
     if (m_record.kind == PassRecord::Kind::kPass && m_record.steps.empty()) {
         return;
     }
@@ -93,9 +99,34 @@ void PassJournal::ended(bool onTheDisk) noexcept {
         return;
     }
     PassOutcome outcome{m_record.folder, m_record.keepOldFiles, std::move(m_plan), {}};
+    if (!onTheDisk) {
+        // The drive went before all was on the disk: taken back in this run, as the next start
+        // would, the pass may have left a copy cut short under its new name and hidden copies.
+        outcome.hiddenPrefix = m_record.hiddenPrefix;
+        outcome.cutShort = true;
+    }
     outcome.before.reserve(m_record.steps.size());
+    std::vector<std::string> copies;
     for (const PassRecord::Step& step : m_record.steps) {
         outcome.before.push_back(step.file);
+        if (step.kind == PassRecord::Step::Kind::kCopy) {
+            copies.push_back(step.to);
+        }
+    }
+    try {
+        const std::vector<std::optional<FileIdentity>> found =
+            copies.empty() ? std::vector<std::optional<FileIdentity>>{}
+                           : files.identifyEach(m_record.folder, copies);
+        outcome.made.resize(m_record.steps.size());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < m_record.steps.size(); ++i) {
+            if (m_record.steps[i].kind == PassRecord::Step::Kind::kCopy) {
+                outcome.made[i] = found[next++];
+            }
+        }
+    } catch (...) {
+        // Not known: the undo then compares each copy's bytes with its original's.
+        outcome.made.clear();
     }
     m_record = PassRecord{};
     m_last = std::move(outcome);
@@ -109,17 +140,17 @@ void PassJournal::close() noexcept {
     m_saved = false;
 }
 
-void PassJournal::save(const PassRecord& record) noexcept {
+void PassJournal::save(const PassRecord& record) {
+    // The record saved before stays as it was when this one cannot be saved, and so does
+    // whether it is finished.
     try {
         m_store.save(formatRecord(record));
-        m_saved = true;
-        m_unfinished = true;
     } catch (const PlatformError&) {
-        // No place for a record (a home that cannot be written): the pass runs all the same,
-        // as it did before there were records, and can still be taken back in this run.
         m_saved = false;
-        m_unfinished = false;
+        throw;
     }
+    m_saved = true;
+    m_unfinished = true;
 }
 
 }  // namespace engine

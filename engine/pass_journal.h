@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,27 +23,50 @@ struct PassOutcome {
     bool keepOldFiles = true;
     std::vector<PlanStep> steps;
     std::vector<FileIdentity> before;
-    /// Read from the record of a pass a crash cut short (see outcomeOf): how its hidden copies'
-    /// names begin, and that a copy may have been cut short under the name it was written to.
+    /// Of a pass a crash cut short (read from its record, see outcomeOf), or one whose commit
+    /// failed in this run: how its hidden copies' names begin, and that a copy may have been cut
+    /// short under the name it was written to.
     std::string hiddenPrefix{};
     bool cutShort = false;
+    /// For each copy step, what its new name held once the pass had committed: the copy as the
+    /// pass made it (its inode and change time, which no tool can set back), where it was found.
+    /// Empty when not known (a pass read from its record).
+    std::vector<std::optional<FileIdentity>> made{};
 };
+
+/// The user chose not to run without a record (PassJournal::WhenNoRecord): nothing was touched.
+class RunDeclined {};
 
 /// Keeps the record of the program's runs and remembers the last pass for its undo. A run (see
 /// RecordedRun) tells it when it is about to make its first change and when it has ended.
 class PassJournal {
 public:
+    /// Asked, with what kept a run's record from being written (often a RecordNotKept), whether
+    /// the run goes on without one: true to go on.
+    using WhenNoRecord = std::function<bool(const PlatformError& why)>;
+
     explicit PassJournal(RecordStore& store) : m_store(store) {}
 
+    /// Has `question` asked before a run whose record cannot be written; without one, such a
+    /// run goes on.
+    void askWhenNoRecord(WhenNoRecord question) { m_whenNoRecord = std::move(question); }
+
     /// Before the first change of a run: writes and flushes `record`, replacing the last one.
-    /// `plan` is a numbering's plan (a record of kind kPass), for its undo. A record that cannot
-    /// be written leaves the run to go on without one: the undo in this run does not need it.
+    /// `plan` is a numbering's plan (a record of kind kPass), for its undo. When the record
+    /// cannot be written, the question (askWhenNoRecord) decides: the run goes on without one
+    /// (the undo in this run does not need it), or RunDeclined is thrown, nothing touched.
     void starting(const PassRecord& record, std::vector<PlanStep> plan = {});
     /// After the run that starting() announced has ended, whichever way. Only when
-    /// `onTheDisk` (its commit succeeded) is the record marked finished; else it stays as it is,
-    /// for the next start to put the folder right. A numbering is remembered as the one to take
-    /// back; an undo leaves nothing to take back. Never throws.
-    void ended(bool onTheDisk) noexcept;
+    /// `onTheDisk` (its commit succeeded and nothing it made can be left behind) is the record
+    /// marked finished; else it stays as it is, for the next start to put the folder right. A
+    /// numbering is remembered as the one to take back; an undo leaves nothing to take back. Never
+    /// throws. The copies a numbering made are looked up through `files` as they are now, for its
+    /// undo.
+    void ended(bool onTheDisk, FileOperations& files) noexcept;
+
+    /// The record saved last is of a run whose work may not all be on the disk: kept for the
+    /// next start.
+    bool recordLeftUnfinished() const noexcept { return m_unfinished; }
 
     /// The last pass of this run that set out to change the folder and has not been taken back.
     const std::optional<PassOutcome>& lastPass() const noexcept { return m_last; }
@@ -54,9 +78,11 @@ public:
     void close() noexcept;
 
 private:
-    void save(const PassRecord& record) noexcept;
+    /// Throws what the store throws.
+    void save(const PassRecord& record);
 
     RecordStore& m_store;
+    WhenNoRecord m_whenNoRecord;
     PassRecord m_record;
     std::vector<PlanStep> m_plan;  ///< of the pass under way
     bool m_saved = false;

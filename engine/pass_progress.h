@@ -38,6 +38,7 @@ public:
     /// Whether the pass is waiting for the disk to take what it did (at its end, or a large
     /// batch of copies on the way): nothing then moves, and Cancel cannot cut it short.
     bool flushing() const noexcept { return m_flushing.load(); }
+    /// Set by the run's pass session alone (engine::PassSession), which knows when it waits.
     void setFlushing(bool flushing) noexcept { m_flushing.store(flushing); }
 
     /// Asks the pass to stop at its next file, or inside the copy it is making.
@@ -72,8 +73,8 @@ private:
     std::atomic<bool> m_cancelThrown{false};
     std::atomic<bool> m_flushing{false};
     mutable std::mutex m_nameLock;
-    std::string m_currentName;
-    std::string m_currentNewName;
+    std::string m_currentName;     ///< guarded by m_nameLock
+    std::string m_currentNewName;  ///< guarded by m_nameLock
 };
 
 }  // namespace engine

@@ -75,19 +75,24 @@ std::vector<std::string> carryOutUndo(const UndoPlan& plan, FileOperations& file
 
 }  // namespace
 
-std::string undoneMessage(const std::vector<std::string>& leftAlone, const char* done) {
+std::string undoneMessage(const std::vector<std::string>& leftAlone, const char* done,
+                          const std::vector<std::string>& gone) {
     std::string text = done;
-    if (leftAlone.empty()) {
-        return text;
-    }
-    text += "\n";
-    text += undo_messages::kLeftAlone;
-    for (std::size_t i = 0; i < leftAlone.size() && i < kNamesShown; ++i) {
-        text += "\n" + leftAlone[i];
-    }
-    if (leftAlone.size() > kNamesShown) {
-        text += "\nほか " + std::to_string(leftAlone.size() - kNamesShown) + " 個";
-    }
+    const auto list = [&text](const char* heading, const std::vector<std::string>& names) {
+        if (names.empty()) {
+            return;
+        }
+        text += "\n";
+        text += heading;
+        for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+            text += "\n" + names[i];
+        }
+        if (names.size() > kNamesShown) {
+            text += "\nほか " + std::to_string(names.size() - kNamesShown) + "個";
+        }
+    };
+    list(undo_messages::kLeftAlone, leftAlone);
+    list(undo_messages::kGone, gone);
     return text;
 }
 
@@ -111,9 +116,11 @@ bool runUndo(const UndoPlan& plan, FileSystem& files, MessageSink& messages,
             });
         }
         refreshFileList();
-        messages.showMessage(undoneMessage(leftAlone, done), messages::kFinishedTitle,
+        messages.showMessage(undoneMessage(leftAlone, done, plan.gone), messages::kFinishedTitle,
                              MessageStyle::Plain);
         return true;
+    } catch (const RunDeclined&) {
+        return false;  // nothing was touched
     } catch (const PassCancelled&) {
         try {
             refreshFileList();

@@ -27,8 +27,10 @@ bool runUndo(const UndoPlan& plan, FileSystem& files, MessageSink& messages,
              const std::function<void()>& refreshFileList, PassProgress* progress,
              PassJournal& journal, const char* done = undo_messages::kUndone);
 
-/// The closing message `done` of an undo that left `leftAlone` where they are.
+/// The closing message `done` of an undo that left `leftAlone` where they are and found `gone`
+/// no longer in the folder.
 std::string undoneMessage(const std::vector<std::string>& leftAlone,
-                          const char* done = undo_messages::kUndone);
+                          const char* done = undo_messages::kUndone,
+                          const std::vector<std::string>& gone = {});
 
 }  // namespace engine

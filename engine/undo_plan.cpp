@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/undo_plan.h"
 
-#include <memory>
-
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -33,6 +32,8 @@ private:
     std::map<std::string, bool> m_taken;
 };
 
+const std::optional<FileIdentity> kUnknown;
+
 class Planner {
 public:
     Planner(const PassOutcome& pass, FileOperations& files)
@@ -56,7 +57,7 @@ public:
             }
             switch (step.kind) {
                 case PlanStep::Kind::kCopy:
-                    takeBackCopy(step, before);
+                    takeBackCopy(step, before, i < m_pass.made.size() ? m_pass.made[i] : kUnknown);
                     break;
                 case PlanStep::Kind::kMove:
                     takeBackMove(step.to, step.from, step.from, before);
@@ -98,19 +99,31 @@ private:
 
     void leave(const std::string& name) { m_plan.leftAlone.push_back(name); }
 
-    void takeBackCopy(const PlanStep& step, const FileIdentity& original) {
+    void takeBackCopy(const PlanStep& step, const FileIdentity& original,
+                      const std::optional<FileIdentity>& made) {
         const std::optional<FileIdentity> copy = identify(step.to);
         if (!copy) {
-            return;  // never made
+            return;  // never made, or gone since: nothing of it to take back
         }
         const std::optional<FileIdentity> source = identify(step.from);
         // The copy goes only while the original it stands for is still there, unchanged.
-        if (!copy->copyOf(original) || !source || !source->sameFileAs(original) ||
-            !unchangedContents(*source, original)) {
+        if (!source || !source->seenAgainAs(original) || !unchangedContents(*source, original) ||
+            copy->sameFileAs(*source)) {
             leave(step.to);
             return;
         }
-        removeCopy(step.to, *copy);
+        // Exactly as the pass left it: the same inode with the same change time.
+        if (made && *copy == *made) {
+            removeCopy(step.to, *copy);
+            return;
+        }
+        // Size and times can be put back by any tool: only the bytes tell that it still holds
+        // nothing of its own.
+        if (!copy->copyOf(original)) {
+            leave(step.to);
+            return;
+        }
+        removeIfOnlyBytesOf(step.to, step.from, *copy, *source);
     }
 
     /// Plans `now` (the file's name after the pass) back to `old`; `original` is its name before
@@ -131,12 +144,15 @@ private:
         const std::optional<FileIdentity> underOriginal = identify(original);
         const std::optional<FileIdentity> underOld =
             old == original ? underOriginal : identify(old);
-        const bool stayed = (underOriginal && underOriginal->sameFileAs(before)) ||
-                            (underOld && underOld->sameFileAs(before));
+        const bool stayed = (underOriginal && underOriginal->seenAgainAs(before)) ||
+                            (underOld && underOld->seenAgainAs(before));
         if (file && file->copyOf(before)) {
             if (stayed) {
-                // A move whose delete was refused: the original stayed, the copy goes.
-                removeCopy(now, *file);
+                // A move whose delete was refused: the original stayed, and the copy goes while
+                // it holds only the original's bytes.
+                const bool home = underOriginal && underOriginal->seenAgainAs(before);
+                removeIfOnlyBytesOf(now, home ? original : old, *file,
+                                    home ? *underOriginal : *underOld);
                 return std::nullopt;
             }
             // Moved as a copy and a delete: the copy is the file now.
@@ -144,7 +160,8 @@ private:
             return file;
         }
         if (!stayed) {
-            leave(now);  // moved away or replaced since
+            // Moved away or replaced since, or gone from the folder.
+            file ? leave(now) : m_plan.gone.push_back(now);
         }
         return std::nullopt;  // else never moved
     }
@@ -153,7 +170,11 @@ private:
     /// name, so no other file can have taken it.
     void takeBackCaseChange(const PlanStep& step, const FileIdentity& before) {
         const std::optional<FileIdentity> file = identify(step.to);
-        if (!file || !file->sameFileAs(before) || !unchangedContents(*file, before)) {
+        if (!file) {
+            m_plan.gone.push_back(step.to);
+            return;
+        }
+        if (!file->seenAgainAs(before) || !unchangedContents(*file, before)) {
             leave(step.to);
             return;
         }
@@ -164,6 +185,16 @@ private:
     void removeCopy(const std::string& name, const FileIdentity& copy) {
         m_plan.steps.push_back(
             {UndoStep::Kind::kRemoveCopy, name, {}, copy, m_plan.files++, true, true});
+        m_names.set(name, false);
+    }
+
+    /// Removes `name` (now `copy`) while every byte of it is still the byte of `source` (now
+    /// `original`) at the same place: else it is left and named.
+    void removeIfOnlyBytesOf(const std::string& name, const std::string& source,
+                             const FileIdentity& copy, const FileIdentity& original) {
+        UndoStep removal{UndoStep::Kind::kRemovePartialCopy, name, source, copy, m_plan.files++};
+        removal.original = original;
+        m_plan.steps.push_back(std::move(removal));
         m_names.set(name, false);
     }
 

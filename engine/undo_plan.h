@@ -19,8 +19,9 @@ struct UndoStep {
         kRemoveCopy,  ///< the copy `from` removed, while it is exactly `expected`
         kMoveBack,    ///< `from` moved back to `to` by a no-replace rename (copyThenDelete)
         kCaseBack,    ///< `from` given back `to`, its name in another letter case (changeCase)
-        /// `from`, a copy of `to` that a crash cut short (see PartialCopies), removed while it
-        /// is exactly `expected`, `to` exactly `original`, and it holds only `to`'s bytes
+        /// `from`, a copy of `to` (one a crash cut short, see PartialCopies, or one not known
+        /// to be exactly as the pass left it), removed while it is exactly `expected`, `to`
+        /// exactly `original`, and it holds only `to`'s bytes
         kRemovePartialCopy,
     };
     Kind kind;
@@ -46,6 +47,9 @@ struct UndoPlan {
     /// Names of files the pass made or moved that were changed, moved or replaced since: left
     /// where they are.
     std::vector<std::string> leftAlone;
+    /// Names of files the pass made or moved that are no longer in the folder (deleted or moved
+    /// out since): nothing to take back.
+    std::vector<std::string> gone;
     /// Of a pass a crash cut short: how the names of the hidden copies it left begin, all of
     /// them removed (FileOperations::removeHiddenLeftovers); empty for none.
     std::string hiddenPrefix;
@@ -66,13 +70,15 @@ private:
 /// Works out how to take `pass` back, asking `files` only what names hold: the pass's own steps
 /// taken back last first, which keeps every name free when it is used, as it was for the pass
 /// (a chain from its other end, a cycle through its temporary name). A step the pass did not
-/// make is passed over. A copy is removed only while it is still exactly the copy the pass
-/// made and its original is still there; a moved file only while it is the same file with the
-/// same size and modification time; others are left alone and named. Of a pass a crash cut
-/// short, a copy cut short under its new name is removed (PartialCopies) and so are the hidden
-/// copies it left without a name. Throws OldNameTaken when
-/// a name a file is to get back is taken by anything the undo does not move away first, and
-/// PlatformError when the folder cannot be read.
+/// make is passed over. A copy is removed only while its original is still there, unchanged,
+/// and the copy is either exactly what the pass made (PassOutcome::made: the same inode and
+/// change time) or holds only the original's bytes, compared as it is removed; a moved file only
+/// while it is the same file with the same size and modification time; others are left alone
+/// and named (UndoPlan::leftAlone), and files gone from the folder named apart (UndoPlan::gone). Of
+/// a pass a crash cut short, a copy cut short under its new name is removed (PartialCopies) and so
+/// are the hidden copies it left without a name. Throws OldNameTaken when a name a file is to get
+/// back is taken by anything the undo does not move away first, and PlatformError when the folder
+/// cannot be read.
 UndoPlan planUndo(const PassOutcome& pass, FileOperations& files);
 
 /// Works out how to take a pass back (planUndo, planLeaveAsIs).

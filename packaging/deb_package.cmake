@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: the installed tree under /usr (CPack's prefix for a .deb). Its Depends
 # are what the program links, as dpkg-shlibdeps finds them (libqt6widgets6, libqt6gui6,
-# libqt6core6, libc6, libstdc++6 ...), plus what it loads at run time and no linker can see:
+# libqt6core6 or on Debian 13 libqt6core6t64, libc6, libstdc++6 ...), plus what it loads at run time and no linker can see:
 # Qt's platform plugins, without which the window cannot open, and the Japanese font, without
 # which every caption is empty boxes.
 set(CPACK_GENERATOR DEB)
@@ -16,9 +16,7 @@ running number, such as pic001.jpg, pic002.jpg and pic003.jpg, made of a
 chosen text before and after the number, a start value and an extension.
 The old files are kept unless the user asks for them to be removed.
 Its user interface is in Japanese.")
-if(ZURARIO_WEB_ADDRESS)
-    set(CPACK_PACKAGE_HOMEPAGE_URL "${ZURARIO_WEB_ADDRESS}")
-endif()
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ZURARIO_HOMEPAGE}")
 # Stripped as Debian's own packages are (dh_strip): CPack's plain strip would leave the
 # compiler's .comment and .note sections in.
 set(CPACK_STRIP_FILES OFF)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+
 #include <sys/types.h>
 
 #include <memory>
@@ -17,9 +19,10 @@ namespace platform {
 /// each before its name would cost a disk round trip per file, and never a name that holds a
 /// copy a power cut could still empty. An unnamed copy leaves nothing behind when the power goes.
 ///
-/// A batch is full after 1,024 copies (each holds a descriptor; fewer where the process may not
-/// open so many: with the usual limit of 1,024 about 900) or 64 MiB of data, so that the copies of
-/// a long pass appear as it goes and its end has little left to flush.
+/// A batch is full after kMostCopies copies (each holds a descriptor; fewer where the process may
+/// not open so many, as setMostCopies says) or 64 MiB of data, so that the copies of a long pass
+/// appear as it goes and its end has little left to flush. Until setMostCopies is called, each
+/// copy is named at once.
 class CopyBatch {
 public:
     CopyBatch() = default;
@@ -30,10 +33,11 @@ public:
     /// The bytes of data the batch holds.
     off_t bytes() const noexcept { return m_bytes; }
 
-    /// Holds no more copies at once than this process can keep open beside the descriptors it
-    /// has open now, those a copy needs, and those it leaves for copies made ahead (CopyAhead):
-    /// returned, at most `ahead` and an eighth of the descriptors to be had.
-    std::size_t fitDescriptorLimit(std::size_t ahead);
+    /// The copies a batch holds at most, where the process may open so many (shareDescriptors).
+    static constexpr std::size_t kMostCopies = 1024;
+    /// Holds no more than `most` copies at once (each holds a descriptor): the rest of them, as
+    /// shareDescriptors gave it.
+    void setMostCopies(std::size_t most) noexcept { m_mostCopies = std::max<std::size_t>(most, 1); }
 
     /// Adds a copy whose data (`bytes` of it) and attributes are written.
     void add(std::unique_ptr<PendingFile> copy, off_t bytes);

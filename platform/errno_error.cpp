@@ -20,6 +20,14 @@ int errorNumberFromErrno(int errnoValue) noexcept {
         case ENETUNREACH:
         case ENOLINK:
         case EIO:
+        // A mount whose daemon or connection has gone: a FUSE daemon killed mid-write (exFAT,
+        // seen as ECONNABORTED), an ssh session dropped, a share that stopped answering.
+        case ECONNABORTED:
+        case ECONNRESET:
+        case ECONNREFUSED:
+        case ETIMEDOUT:
+        case ESHUTDOWN:
+        case EREMOTEIO:
             return engine::kDeviceUnavailable;
         case ENOENT:
             return engine::kFileNotFound;

@@ -26,7 +26,7 @@ Kind kindOf(int folderFd, const dirent& entry) {
             return Kind::Other;
     }
     // A link counts as what it leads to; some file systems report no type at all.
-    struct stat status {};
+    struct stat status = {};
     if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
         // A link that cannot be followed (broken, not ours to follow, into a mount whose device
         // or daemon has gone) is not a file; only a folder that cannot be read fails the

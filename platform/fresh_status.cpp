@@ -21,7 +21,7 @@ bool operator==(const struct timespec& a, const struct timespec& b) {
 }
 
 struct stat statusFrom(const struct statx& x) {
-    struct stat st {};
+    struct stat st = {};
     st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
     st.st_ino = x.stx_ino;
     st.st_mode = x.stx_mode;

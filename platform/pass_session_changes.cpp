@@ -223,7 +223,8 @@ void PosixPassSession::changeCase(const std::string& folder, engine::NamePair na
 
 struct stat PosixPassSession::copyEntry(const engine::NamePair& names, Durability durability) {
     const int dirFd = m_folderFd.get();
-    // O_NONBLOCK keeps a pipe from hanging the open; it is refused just after.
+    // Opened so that a pipe cannot hang the open (openToRead): anything but a file or a link is
+    // refused once it is open, by its type.
     const UniqueFd sourceFd = openToRead(dirFd, names.source);
     struct stat source;
     if (sourceFd.valid()) {

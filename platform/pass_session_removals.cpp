@@ -34,15 +34,24 @@ namespace {
                                 std::string("remove a partial copy: ") + why);
 }
 
-// The status of the regular file open as `fd`, which must be exactly `expected` and, with
-// `onlyLink`, have no other name.
+// Whether `now` is the file `expected` was, with the same size and modification time. Not its
+// change time: a FUSE file system may give a name's cached one, and a fresh one to an open file;
+// what the file holds is compared byte for byte anyway.
+bool sameContentsSeen(const engine::FileIdentity& now, const engine::FileIdentity& expected) {
+    return now.sameFileAs(expected) && now.size == expected.size &&
+           now.modified == expected.modified;
+}
+
+// The status of the regular file open as `fd`, which must be the file `expected` was, unchanged,
+// and, with `onlyLink`, have no other name.
 void requireExactly(int fd, const engine::FileIdentity& expected, bool onlyLink,
                     const char* which) {
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         throw errnoError(errno, "remove a partial copy");
     }
-    if (!S_ISREG(st.st_mode) || identityOf(st) != expected || (onlyLink && st.st_nlink != 1)) {
+    if (!S_ISREG(st.st_mode) || !sameContentsSeen(identityOf(st), expected) ||
+        (onlyLink && st.st_nlink != 1)) {
         throwNotAPartialCopy(which);
     }
 }
@@ -135,7 +144,10 @@ void PosixPassSession::removePartialCopy(const std::string& folder, engine::Name
         if (!source.valid()) {
             throwNotAPartialCopy("the original is not there");
         }
-        requireExactly(copy.get(), partial, true, "the name no longer holds the copy found");
+        // A whole copy's other name (one a crash left before its hidden name went) keeps what
+        // the original holds anyway; a short one's may be someone's.
+        requireExactly(copy.get(), partial, partial.size < original.size,
+                       "the name no longer holds the copy found");
         requireExactly(source.get(), original, false, "the original has changed");
         if (partial.size > original.size || !holdsOnlyBytesOf(copy.get(), source.get())) {
             throwNotAPartialCopy("the file holds bytes the original does not");
@@ -147,9 +159,9 @@ void PosixPassSession::removePartialCopy(const std::string& folder, engine::Name
     struct stat now;
     struct stat source;
     if (!statusOf(dirFd, names.target, now, "remove a partial copy") ||
-        identityOf(now) != partial ||
+        !sameContentsSeen(identityOf(now), partial) ||
         !statusOf(dirFd, names.source, source, "remove a partial copy") ||
-        identityOf(source) != original) {
+        !sameContentsSeen(identityOf(source), original)) {
         throwNotAPartialCopy("the files changed while they were compared");
     }
     if (::unlinkat(dirFd, names.target.c_str(), 0) != 0) {

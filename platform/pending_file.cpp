@@ -20,6 +20,20 @@ constexpr mode_t kPrivateMode = 0600;
 constexpr int kNameAttempts = 100;
 constexpr int kUnnamedFlags = O_TMPFILE | O_WRONLY | O_CLOEXEC;
 
+// Whether the folder open as `dirFd` takes a new file under a plain name of the pass's own:
+// where it does, a name it refused with EPERM or EINVAL is refused for what it is (a FAT
+// driver that takes no name but ASCII), not for want of permission.
+bool takesAPlainName(int dirFd, HiddenNames& hiddenNames) {
+    const std::string probe = hiddenNames.next();
+    const UniqueFd fd(::openat(dirFd, probe.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
+    if (!fd.valid()) {
+        return false;
+    }
+    ::unlinkat(dirFd, probe.c_str(), 0);
+    return true;
+}
+
 // EISDIR is what a kernel without O_TMPFILE says; EOPNOTSUPP a file system without it.
 bool lacksUnnamedFiles(int e) {
     return e == EOPNOTSUPP || e == EISDIR || e == EINVAL;
@@ -34,7 +48,12 @@ PendingFile::PendingFile(int dirFd, std::string name, FolderCapabilities& capabi
         m_fd.reset(::openat(dirFd, m_name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
         if (!m_fd.valid()) {
-            throw errnoError(errno, "copy: creating the copy");
+            const int error = errno;
+            if ((error == EPERM || error == EINVAL) && takesAPlainName(dirFd, hiddenNames)) {
+                throw engine::PlatformError(engine::kBadFileName,
+                                            "copy: the file system does not take the name");
+            }
+            throw errnoError(error, "copy: creating the copy");
         }
         m_isTheName = true;
         return;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/letter_case.h"
+#include "platform/descriptor_limit.h"
 #include "platform/disk_flush.h"
 #include "platform/file_name.h"
 #include "platform/folder_descriptor.h"
@@ -67,9 +68,10 @@ void PosixPassSession::changesBegin(const engine::PassRecord& record) {
             copies.push_back({.source = step.from, .target = step.to});
         }
     }
-    // A copy being made ahead holds two descriptors, one made ahead one; the batch takes what
-    // the process may open beside them.
-    m_roomAhead = m_batch.fitDescriptorLimit(copies.empty() ? 0 : 2 * kMostCopiedAhead) / 2;
+    const DescriptorShare share =
+        shareDescriptors(CopyBatch::kMostCopies, copies.empty() ? 0 : kMostCopiedAhead);
+    m_batch.setMostCopies(share.waiting);
+    m_roomAhead = share.ahead;
     m_copyAhead.expect(std::move(copies));
 }
 

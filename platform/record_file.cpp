@@ -108,8 +108,13 @@ UniqueFd lockedOwnFile(int folder, const std::string& name) {
 std::optional<std::string> moveAside(int folder, const std::string& name) {
     const std::string stem = name.substr(0, name.size() - (sizeof kSuffix - 1));
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        const std::string aside =
-            stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + kDamaged;
+        // Appended piece by piece: GCC 12 at -O3 takes `"-" + std::string` for an overlap.
+        std::string aside = stem;
+        if (attempt > 0) {
+            aside += '-';
+            aside += std::to_string(attempt);
+        }
+        aside += kDamaged;
         const int error = nameWithoutReplacing(folder, name, aside);
         if (error == 0) {
             ::fsync(folder);

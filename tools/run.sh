@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
-# Only the program: the tests and benchmarks are built by tools/test.sh.
-(cd "$root" && bash tools/build.sh normal zurario)
+# Only the program and what `cmake --install build` copies beside it: the tests and benchmarks are
+# built by tools/test.sh.
+(cd "$root" && bash tools/build.sh normal installed_files)
 exec "$root/build/windows/zurario"

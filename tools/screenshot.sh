@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
 # photos, on a virtual X display with the Japanese font installed:
-#   tools/screenshot.sh [--window main|help|about|failure|cancel|progress|chosen|refused] [--dark]
+#   tools/screenshot.sh [--window main|help|about|failure|cancel|progress|chosen|refused]
+#                       [--fonts SET] [--dark]
 #                       [OUT.png]
 # main (the default) is the main window filled in, saved to docs/form1.png unless OUT is given;
 # help and about are the help window and the About box, opened from it by a click on Simple Help
@@ -14,13 +15,20 @@
 # photos picked are of two folders: the window on the first one's folder and the message box over
 # it (both saved in /tmp unless OUT is given). QT_SCALE_FACTOR=2 takes the windows as a
 # screen of twice the density shows them; the virtual screen grows with the factor, so that they
-# fit on it; --dark shows them in a dark colour scheme. ZURARIO_BUILD_DIR names the build folder
-# (default: build).
+# fit on it; --dark shows them in a dark colour scheme. --fonts takes the picture with only one
+# set of the Japanese faces a desktop may have, whatever else is installed: ipa (IPA's gothics),
+# noto (Noto Sans CJK), both, vl (VL Gothic) or none (no Japanese face at all); DejaVu's Latin
+# faces are in every set. ZURARIO_BUILD_DIR names the build folder (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=main
 if [ "${1:-}" = --window ]; then
     which=${2:?"screenshot: --window takes main, help, about, failure, cancel, progress, chosen or refused"}
+    shift 2
+fi
+fonts=
+if [ "${1:-}" = --fonts ]; then
+    fonts=${2:?"screenshot: --fonts takes ipa, noto, both, vl or none"}
     shift 2
 fi
 scheme=()
@@ -51,7 +59,39 @@ if ! screen=$(awk -v s="$scale" 'BEGIN {
 fi
 
 bash "$root/tools/setup.sh"
-if ! fc-list :lang=ja family | grep -q .; then
+# A font set is a fontconfig configuration of its own that lists only the set's folders.
+font_config=
+if [ -n "$fonts" ]; then
+    case "$fonts" in
+        ipa) folders=(/usr/share/fonts/opentype/ipafont-gothic) ;;
+        noto) folders=(/usr/share/fonts/opentype/noto) ;;
+        both) folders=(/usr/share/fonts/opentype/ipafont-gothic /usr/share/fonts/opentype/noto) ;;
+        vl) folders=(/usr/share/fonts/truetype/vlgothic) ;;
+        none) folders=() ;;
+        *)
+            echo "screenshot: --fonts takes ipa, noto, both, vl or none, not $fonts" >&2
+            exit 2
+            ;;
+    esac
+    folders+=(/usr/share/fonts/truetype/dejavu)
+    font_config=$(mktemp -d /tmp/zurario-fonts.XXXXXX)
+    trap 'rm -rf "$font_config"' EXIT
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+        echo '<fontconfig>'
+        for folder in "${folders[@]}"; do
+            if [ ! -d "$folder" ]; then
+                echo "screenshot: no fonts in $folder" >&2
+                exit 1
+            fi
+            echo "  <dir>$folder</dir>"
+        done
+        echo "  <cachedir>$font_config/cache</cachedir>"
+        echo '</fontconfig>'
+    } >"$font_config/fonts.conf"
+    export FONTCONFIG_FILE=$font_config/fonts.conf
+elif ! fc-list :lang=ja family | grep -q .; then
     echo "screenshot: no Japanese font is installed" >&2
     exit 1
 fi
@@ -62,7 +102,7 @@ cmake --build "$dir" --target window_shot
 # A fixed name keeps the picture the same from run to run; a random one is taken if it is in use.
 demo=/tmp/zurario-demo
 mkdir -m 700 "$demo" 2>/dev/null || demo=$(mktemp -d /tmp/zurario-demo.XXXXXX)
-trap 'rm -rf "$demo"' EXIT
+trap 'rm -rf "$demo" ${font_config:+"$font_config"}' EXIT
 photos="$demo/写真/京都旅行"
 mkdir -p "$photos"
 for n in 0412 0413 0414 0415 0416 0417 0418 0419; do

@@ -12,17 +12,19 @@ packages=(
     libgtest-dev
     # the stacks of a test that reaches its time limit
     gdb procps
-    # the Japanese glyphs of the user interface
-    fonts-ipafont-gothic
-    # screenshots and window tests on a machine without a display
-    xvfb xauth
+    # the Japanese glyphs of the user interface, and the other Japanese faces a desktop may have,
+    # which the window must fit in as well
+    fonts-ipafont-gothic fonts-noto-cjk fonts-vlgothic fonts-dejavu-core
+    # screenshots and window tests on a machine without a display, with a window manager too
+    xvfb xauth openbox
     # the About box's X11 window state; the start-up benchmark watches the X display for the
     # first window and its paint
     libxcb1-dev libxcb-damage0-dev
     # Qt's own Japanese texts
     qt6-translations-l10n
-    # window tests under a headless Wayland compositor as well
-    weston qt6-wayland
+    # window tests under a headless Wayland compositor as well; where no compositor gives a
+    # window the focus, they stand in for it through Qt's platform interface (private headers)
+    weston qt6-wayland qt6-base-private-dev
     # fault tests: file systems made for real, a FUSE mount that can be killed, FAT and exFAT
     # through FUSE, sshfs against an sshd on the loopback device
     e2fsprogs xfsprogs btrfs-progs bindfs util-linux mount
@@ -31,6 +33,8 @@ packages=(
     libfuse3-dev
     # benchmark peers
     rename coreutils mmv
+    # the format check lists the tree's files
+    git
     # packaging
     dpkg-dev file appstream desktop-file-utils lintian
     # a desktop's launcher, to start the installed menu entry

@@ -4,7 +4,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, CMake's Release build (GCC optimises further,
 # and warns differently), one made with clang, and engine/ and platform/ alone, as a machine
 # without Qt builds them (see tools/build.sh).
+#   tools/test.sh [normal|sanitize|release|clang|core]...   only the builds named
 set -euo pipefail
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(normal sanitize release clang core)
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 echo "== format"
@@ -13,7 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
-for kind in normal sanitize release clang core; do
+for kind in "${kinds[@]}"; do
     echo "== $kind build"
     bash tools/build.sh "$kind"
     dir=build; [ "$kind" != normal ] && dir=build-$kind

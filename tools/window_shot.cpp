@@ -233,7 +233,7 @@ QWidget* windowToShoot(windows::Form1& form1, const QString& which) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    windows::installJapaneseFontSubstitutes();
+    windows::useJapaneseFont();
     windows::installQtJapaneseTranslation();
 
     QCommandLineParser parser;

@@ -142,7 +142,7 @@ std::optional<std::string> checkedFolder(const std::string& given) {
     if (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-    struct stat status {};
+    struct stat status = {};
     const int error = ::stat(path.c_str(), &status) != 0 ? errno
                       : !S_ISDIR(status.st_mode)         ? ENOTDIR
                                                          : 0;

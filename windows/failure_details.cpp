@@ -67,7 +67,7 @@ QString takenText(const engine::FailureCause& cause) {
     QStringList lines;
     lines << (cause.takenCount == 1
                   ? QStringLiteral("新しい名前が、すでにある名前と重なります。")
-                  : QStringLiteral("%1 個の新しい名前が、すでにある名前と重なります。")
+                  : QStringLiteral("%1個の新しい名前が、すでにある名前と重なります。")
                         .arg(cause.takenCount));
     for (const engine::TakenName& name : cause.taken) {
         lines << QString()
@@ -75,9 +75,8 @@ QString takenText(const engine::FailureCause& cause) {
               << holderText(name.holder);
     }
     if (cause.takenCount > cause.taken.size()) {
-        lines
-            << QString()
-            << QStringLiteral("ほかに %1 個あります。").arg(cause.takenCount - cause.taken.size());
+        lines << QString()
+              << QStringLiteral("ほかに %1個あります。").arg(cause.takenCount - cause.taken.size());
     }
     lines << QString() << QStringLiteral("どのファイルにも手を付けていません。");
     return lines.join(QLatin1Char('\n'));
@@ -122,15 +121,56 @@ QString errorNumberText(int errorNumber) {
                 "ファイルを扱えません。読み取り専用のファイルか、作業の途中でほかのプログラムが変更"
                 "した可能性があります。");
         case engine::kBadFileName:
-            return QStringLiteral("この名前はこのフォルダーでは使えません。");
+            return QStringLiteral(
+                "この名前はこのフォルダーでは使えません。このドライブが受け付けない文字が含まれてい"
+                "るかもしれません。");
         default:
             return {};
     }
 }
 
+// What the pass had done when it stopped, and what will take it back.
+QString doneText(const engine::FailureCause& cause) {
+    QStringList lines;
+    if (cause.done > 0) {
+        lines << (cause.copies
+                      ? QStringLiteral("この作業で %1 個のファイルのコピーを作りました。Ctrl+Z で"
+                                       "取り消せます。")
+                      : QStringLiteral("この作業で %1 個のファイルが新しい名前になっています。"
+                                       "Ctrl+Z で元に戻せます。"))
+                     .arg(cause.done);
+    } else if (cause.done == 0) {
+        lines << (cause.copies ? QStringLiteral("コピーは一つも作っていません。")
+                               : QStringLiteral("新しい名前になったファイルはありません。"));
+    }
+    if (cause.leftForNextStart) {
+        lines << QStringLiteral(
+            "作業の途中のファイルが残っているかもしれません。ドライブがまたつながったら、次に起動"
+            "したときに片付けます。");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The details with what was done after them, a blank line between.
+QString withDone(const QString& details, const engine::FailureCause& cause) {
+    const QString done = doneText(cause);
+    if (done.isEmpty()) {
+        return details;
+    }
+    return details.isEmpty() ? done : details + QStringLiteral("\n\n") + done;
+}
+
+QString whatStoodInTheWay(int errorNumber, const engine::FailureCause& cause);
+
 }  // namespace
 
 QString failureDetails(int errorNumber, const engine::FailureCause& cause) {
+    return withDone(whatStoodInTheWay(errorNumber, cause), cause);
+}
+
+namespace {
+
+QString whatStoodInTheWay(int errorNumber, const engine::FailureCause& cause) {
     switch (cause.obstacle) {
         case Obstacle::kNamesTaken:
             return takenText(cause);
@@ -169,5 +209,7 @@ QString failureDetails(int errorNumber, const engine::FailureCause& cause) {
     }
     return fileLines(cause) + why;
 }
+
+}  // namespace
 
 }  // namespace windows

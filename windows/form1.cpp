@@ -31,7 +31,9 @@
 #include "windows/controls/filled_circle.h"
 #include "windows/controls/twips.h"
 #include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/caption_fit.h"
 #include "windows/desktop/japanese_font.h"
+#include "windows/desktop/keyboard_after_boxes.h"
 #include "windows/desktop/screen_pictures.h"
 #include "windows/file_drop.h"
 #include "windows/file_selection.h"
@@ -40,6 +42,7 @@
 #include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/pass/background_pass.h"
+#include "windows/pass/no_record_question.h"
 #include "windows/pass/undo.h"
 #include "windows/qt_message_box.h"
 
@@ -92,7 +95,10 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
       m_passTimer(std::make_unique<QtPassTimer>()),
       m_undoQuestion(askBeforeUndo),
       m_cutShortQuestion(askAboutCutShortPass),
-      m_folderGoneQuestion(askAboutFolderGone) {
+      m_folderGoneQuestion(askAboutFolderGone),
+      m_noRecordQuestion(askToRunWithoutRecord) {
+    m_journal->askWhenNoRecord(
+        [this](const engine::PlatformError& why) { return m_noRecordQuestion(this, why); });
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズラリオ"));
@@ -113,10 +119,13 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
         });
     requireKeptControls();
     setUpControls();
+    // Once every caption and font is set: the captions fit in any Japanese face.
+    fitCaptions(*this);
     connectEvents();
     acceptFileDrops();
     // The window opens with the focus on the first control in the tab order.
     first->setFocus();
+    setUpKeyboard();
 }
 
 Form1::~Form1() {
@@ -222,6 +231,11 @@ void Form1::setUpControls() {
                              .arg(QKeySequence(kAboutKey).toString(QKeySequence::NativeText)));
 }
 
+void Form1::setUpKeyboard() {
+    showFocusMarkFromStart(*this);
+    giveKeyboardBackAfterBoxes(*this);
+}
+
 void Form1::connectEvents() {
     connect(m_Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -247,6 +261,8 @@ void Form1::selectFiles(const std::vector<std::string>& names) {
 }
 
 void Form1::Command1_Click() {
+    // The lists show the folder as the pass left it, not as it passes through on the way.
+    const browser::HeldLists held(*m_browser);
     const PassControls controls{m_browser->file1(), m_Combo2, m_Text1, m_Text2, m_Text3, m_Check1};
     runPassInBackground(
         this, [&controls] { return readPassRequest(controls); }, *m_fileOperations,
@@ -254,6 +270,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::undoLastPass() {
+    const browser::HeldLists held(*m_browser);
     windows::undoLastPass(
         this, *m_journal, *m_fileOperations, [this] { m_browser->refreshFileList(); }, *m_passTimer,
         m_undoQuestion);
@@ -264,6 +281,7 @@ void Form1::setUndoQuestion(std::function<bool(QWidget*, int)> question) {
 }
 
 void Form1::putRightPassesCutShort() {
+    const browser::HeldLists held(*m_browser);
     windows::putRightPassesCutShort(
         {this, *m_fileOperations, *m_journal, *m_passTimer,
          [this](const std::string& folder) { m_browser->Dir1_Change(folder); },
@@ -277,6 +295,10 @@ void Form1::setCutShortQuestion(CutShortQuestion question) {
 
 void Form1::setFolderGoneQuestion(FolderGoneQuestion question) {
     m_folderGoneQuestion = std::move(question);
+}
+
+void Form1::setNoRecordQuestion(NoRecordQuestion question) {
+    m_noRecordQuestion = std::move(question);
 }
 
 void Form1::removePassRecord() noexcept {

@@ -22,6 +22,7 @@ class FileBrowser;
 namespace engine {
 class FileSystem;
 class PassJournal;
+class PlatformError;
 }  // namespace engine
 namespace platform {
 class RecordFile;
@@ -93,6 +94,12 @@ public:
     /// The question asked then about a pass whose folder cannot be found; for tests.
     void setFolderGoneQuestion(FolderGoneQuestion question);
 
+    /// The question before a pass or an undo whose record cannot be written
+    /// (askToRunWithoutRecord); for tests, which answer it themselves. Asked on the pass's
+    /// thread.
+    using NoRecordQuestion = std::function<bool(QWidget*, const engine::PlatformError&)>;
+    void setNoRecordQuestion(NoRecordQuestion question);
+
     /// The program ends normally: the record of the last pass goes, as nothing is kept between
     /// runs. Called by main() as soon as the event loop has returned; destroying the window does
     /// it too.
@@ -105,6 +112,8 @@ private:
     /// Throws std::logic_error unless the table made every control the window works with.
     void requireKeptControls() const;
     void setUpControls();
+    /// The focus mark from the start, and the keyboard back after every box.
+    void setUpKeyboard();
     void connectEvents();
     /// Files and folders dropped from a file manager open and select them (file_drop.h).
     void acceptFileDrops();
@@ -130,6 +139,7 @@ private:
     std::function<bool(QWidget*, int)> m_undoQuestion;
     CutShortQuestion m_cutShortQuestion;
     FolderGoneQuestion m_folderGoneQuestion;
+    NoRecordQuestion m_noRecordQuestion;
     QPointer<QWidget> m_form2;
     QPointer<QWidget> m_form4;
 };

@@ -14,8 +14,8 @@ inline constexpr ControlRow kForm1Controls[] = {
     // clang-format off
     {"Frame1",   ControlKind::Frame,      nullptr,  240,  120,  7215, 3855,  0, "ファイルの選択", nullptr,
      nullptr},
-    {"Dir1",     ControlKind::FolderList, "Frame1", 120,  240,  3255, 3180,  2, nullptr, "フォルダ",
-     "開いているフォルダとその上下のフォルダ。ダブルクリックでそのフォルダを開きます"},
+    {"Dir1",     ControlKind::FolderList, "Frame1", 120,  240,  3255, 3180,  2, nullptr, "フォルダー",
+     "開いているフォルダーとその上下のフォルダー。ダブルクリックでそのフォルダーを開きます"},
     {"Drive1",   ControlKind::DriveList,  "Frame1", 120,  3480, 3255, 300,   1, nullptr, "ドライブ",
      "ファイルを探すドライブ"},
     {"File1",    ControlKind::FileList,   "Frame1", 3480, 240,  3615, 3120,  3, nullptr, "ファイル",

@@ -10,7 +10,7 @@ namespace windows {
 inline constexpr ControlRow kForm2Controls[] = {
     // clang-format off
     {"Image1", ControlKind::Picture, nullptr, 120,  360, 7560, 5865, -1, nullptr, "使用中のメインウィンドウ",
-     "写真のフォルダでファイルの種類に jpg を選び、ファイルを三つ選んで、作成するファイルネームの"
+     "写真のフォルダーでファイルの種類に jpg を選び、ファイルを三つ選んで、作成するファイルネームの"
      "番号の前に pic、開始する値に 001、拡張子に jpg と入力し、古いファイルを残すにチェックを"
      "付けたメインウィンドウ"},
     {"Image2", ControlKind::Picture, nullptr, 7680, 120, 3195, 7215, -1, nullptr, "操作手順",

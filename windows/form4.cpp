@@ -14,6 +14,7 @@
 #include "windows/controls/tool_caption.h"
 #include "windows/controls/twips.h"
 #include "windows/desktop/accessible_roles.h"
+#include "windows/desktop/caption_fit.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/desktop/screen_pictures.h"
 #include "windows/desktop/x11_task_bar.h"
@@ -84,6 +85,7 @@ void Form4::createControls() {
     m_Command1 = findChild<QPushButton*>(QStringLiteral("Command1"));
     showIconForScreen(m_Image1, resources::programIcon());
     m_Label1->setFont(labelFont(kLabel1PointSize, true));
+    fitCaptions(*this);
     // The only control that takes the focus: Enter or Space presses it at once.
     m_Command1->setFocus();
 }

@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     }
     // The desktop entry's name: a Wayland compositor finds the window's icon and launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zurario.zurario"));
-    windows::installJapaneseFontSubstitutes();
+    windows::useJapaneseFont();
     windows::installQtJapaneseTranslation();
     windows::useGroupBoxFrameStyle();
     auto form1 = std::make_unique<windows::Form1>(start->folder);

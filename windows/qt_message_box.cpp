@@ -2,6 +2,7 @@
 #include "windows/qt_message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "windows/failure_details.h"
 
@@ -15,7 +16,15 @@ void showMessageBox(QWidget* parent, const QString& text, const QString& title,
     box.setWindowModality(Qt::ApplicationModal);
     if (!details.isEmpty()) {
         box.setDetailedText(details);
+        // Return answers the box whatever was pressed before: 詳細を表示 keeps the focus once
+        // clicked, and would take Return as a second click.
+        for (auto* button : box.findChildren<QPushButton*>()) {
+            if (button != box.button(QMessageBox::Ok)) {
+                button->setAutoDefault(false);
+            }
+        }
     }
+    box.setDefaultButton(QMessageBox::Ok);
     // The answer is never used; the box only has to be seen and dismissed.
     box.exec();
 }

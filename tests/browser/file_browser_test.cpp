@@ -12,6 +12,7 @@
 #include "browser/file_browser.h"
 #include "browser/folder_icons.h"
 #include "browser/folder_list_model.h"
+#include "browser/text_line.h"
 #include "engine/platform_error.h"
 #include "tests/browser/browser_fixtures.h"
 #include "tests/support/mount_attempt.h"
@@ -205,7 +206,9 @@ private slots:
         open({{"/", {}}}, tree.path());
         browser::FileList* file1 = m_browser->file1();
         QVERIFY(file1->uniformItemSizes());
-        const int textHeight = file1->fontMetrics().height();
+        // One Japanese line, whatever the face's own line (the windows' tests check the glyphs
+        // fit it in each face a desktop may have).
+        const int textHeight = browser::textLineHeight(file1->font());
         int top = 0;
         for (int row = 0; row < file1->count(); ++row) {
             const QRect rect = file1->visualRect(file1->model()->index(row, 0));

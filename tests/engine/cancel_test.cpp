@@ -22,13 +22,20 @@ using testing_support::MemoryFileOperations;
 using testing_support::MessageLog;
 using testing_support::Shown;
 
-// The message of a pass stopped with `renamed` files under their new names, spelt out here so
-// that a wrong count or a wrong sentence shows.
-Shown cancelled(int renamed) {
-    const std::string text =
-        renamed == 0 ? "作業が中止されました。\nどのファイルも新しい名前になっていません。"
-                     : "作業が中止されました。\n中止までに処理した " + std::to_string(renamed) +
-                           " 個のファイルは新しい名前になっています。";
+// The message of a pass stopped with `done` files handled, under their new names or, with the
+// old files kept, copied to them; spelt out here so that a wrong count or sentence shows.
+Shown cancelled(int done, bool keep) {
+    std::string text = "作業が中止されました。\n";
+    if (keep) {
+        text += done == 0 ? "新しい名前のコピーは一つも作っていません。"
+                          : "中止までに" + std::to_string(done) +
+                                "個のファイルのコピーを新しい名前で作りました。"
+                                "元のファイルはそのまま残っています。";
+    } else {
+        text += done == 0 ? "どのファイルも新しい名前になっていません。"
+                          : "中止までに処理した" + std::to_string(done) +
+                                "個のファイルは新しい名前になっています。";
+    }
     return {text, engine::messages::kErrorTitle, engine::MessageStyle::Warning};
 }
 
@@ -49,8 +56,8 @@ Outcome runCancelled(const JpgRequest& inputs, MemoryFileOperations& files, int 
     };
     Outcome outcome;
     MessageLog log;
-    engine::runPass(
-        inputs, files, log, [&] { ++outcome.refreshes; }, &progress);
+    const auto countRefresh = [&] { ++outcome.refreshes; };
+    engine::runPass(inputs, files, log, countRefresh, &progress);
     outcome.shown = log.shown;
     outcome.filesDone = progress.filesDone();
     outcome.total = progress.total();
@@ -98,7 +105,7 @@ TEST(CancelledPass, StopsBeforeTheNextFileAndSaysSo) {
         }
         EXPECT_EQ(files.contents(), expected);
         EXPECT_EQ(static_cast<int>(files.changes().size()), done);
-        EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(done)});
+        EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(done, c.keep)});
         EXPECT_EQ(outcome.refreshes, 1);
         EXPECT_EQ(outcome.filesDone, done);
         EXPECT_EQ(outcome.total, 4);
@@ -122,7 +129,7 @@ TEST(CancelledPass, PutsACycleBackWhole) {
 
     EXPECT_EQ(files.contents(), before);
     EXPECT_GT(files.changes().size(), 1u) << "the parked photo was not moved back";
-    EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(0)});
+    EXPECT_EQ(outcome.shown, std::vector<Shown>{cancelled(0, false)});
     EXPECT_EQ(outcome.refreshes, 1);
 }
 
@@ -157,8 +164,7 @@ TEST(PassProgressWeight, EndsWholeAndGrowsFileByFile) {
         std::vector<double> seen;
         files.beforeChange = [&](int) { seen.push_back(progress.fractionDone()); };
         MessageLog log;
-        engine::runPass(
-            inputs, files, log, [] {}, &progress);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, &progress);
         EXPECT_EQ(log.shown, std::vector<Shown>{testing_support::kFinished});
         EXPECT_DOUBLE_EQ(progress.fractionDone(), 1.0);
         ASSERT_FALSE(seen.empty());

@@ -59,8 +59,7 @@ Contents numberFiles(const Kind& kind, MemoryFileOperations& files, engine::Pass
     inputs.keepOldFiles = kind.keep;
     const Contents before = files.contents();
     MessageLog log;
-    engine::runPass(
-        inputs, files, log, [] {}, nullptr, &journal);
+    engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     return before;
 }
 
@@ -110,8 +109,7 @@ engine::PassRecord putRight(MemoryFileOperations& files, const engine::PassRecor
                                                           : engine::planLeaveAsIs(pass, files);
     MemoryRecordStore store;
     engine::PassJournal journal(store);
-    EXPECT_TRUE(engine::runUndo(
-        plan, files, log, [] {}, nullptr, journal));
+    EXPECT_TRUE(engine::runUndo(plan, files, log, testing_support::noRefresh, nullptr, journal));
     return *engine::parseRecord(*store.text);
 }
 
@@ -225,8 +223,8 @@ TEST(CutShortCopy, AnythingElseUnderTheNameStays) {
                 const engine::UndoPlan plan = answer == Answer::kUndo
                                                   ? engine::planUndo(pass, crash.files)
                                                   : engine::planLeaveAsIs(pass, crash.files);
-                engine::runUndo(
-                    plan, crash.files, log, [] {}, nullptr, journal);
+                engine::runUndo(plan, crash.files, log, testing_support::noRefresh, nullptr,
+                                journal);
             } catch (const engine::OldNameTaken&) {
                 // Taken by the file that stays: nothing touched.
             }
@@ -253,15 +251,13 @@ TEST(CutShortCopy, IsNoneAfterAPassThatRanToItsEnd) {
     MemoryRecordStore store;
     engine::PassJournal journal(store);
     MessageLog log;
-    engine::runPass(
-        inputs, files, log, [] {}, nullptr, &journal);
+    engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     files.write("1.jpg", "AA");
     log.shown.clear();
 
     const engine::UndoPlan plan = engine::planUndo(*journal.lastPass(), files);
     EXPECT_TRUE(plan.hiddenPrefix.empty());
-    engine::runUndo(
-        plan, files, log, [] {}, nullptr, journal);
+    engine::runUndo(plan, files, log, testing_support::noRefresh, nullptr, journal);
 
     EXPECT_EQ(files.contents(), (Contents{{"a.jpg", "AAAA"}, {"1.jpg", "AA"}}));
     EXPECT_EQ(log.shown, (std::vector<Shown>{{engine::undoneMessage({"1.jpg"}),

@@ -153,8 +153,7 @@ struct JournalledPass {
         engine::runPass(inputs, files, log, [] {});
     }
     void runJournalled() {
-        engine::runPass(
-            inputs, files, log, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     }
 };
 
@@ -223,6 +222,38 @@ TEST(PassJournal, OnlyAPassThatChangesTheFolderReplacesTheLastOne) {
     EXPECT_TRUE(homeless.journal.lastPass().has_value());
 }
 
+// Where no record can be written, the question decides before anything is touched; where one
+// can, nothing is asked.
+TEST(PassJournal, ARunWithoutARecordGoesOnOnlyIfTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        bool recordFails;
+        bool answer;
+        int asked;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{"no record, いいえ", true, false, 1, false},
+          Case{"no record, はい", true, true, 1, true}, Case{"a record", false, false, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        JournalledPass pass(false);
+        pass.store.failing = c.recordFails;
+        int asked = 0;
+        pass.journal.askWhenNoRecord([&](const engine::PlatformError& why) {
+            EXPECT_EQ(why.number(), engine::kPermissionDenied);
+            ++asked;
+            return c.answer;
+        });
+        pass.runJournalled();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(pass.files.changes().empty(), !c.runs);
+        EXPECT_EQ(pass.log.shown,
+                  c.runs ? std::vector<testing_support::Shown>{testing_support::kFinished}
+                         : std::vector<testing_support::Shown>{});
+        EXPECT_EQ(pass.journal.lastPass().has_value(), c.runs);
+    }
+}
+
 // The record is marked finished only once the run's commit succeeded, for a pass and for its
 // undo alike: a commit that fails shows the failure, leaves the record as it was written, and
 // the program's end keeps it for the next start.
@@ -239,8 +270,8 @@ TEST(PassJournal, ARunWhoseCommitFailsLeavesItsRecordForTheNextStart) {
         if (undo) {
             const engine::UndoPlan plan =
                 engine::planInSession(pass.files, *pass.journal.lastPass());
-            EXPECT_FALSE(engine::runUndo(
-                plan, pass.files, log, [] {}, nullptr, pass.journal));
+            EXPECT_FALSE(engine::runUndo(plan, pass.files, log, testing_support::noRefresh, nullptr,
+                                         pass.journal));
         } else {
             pass.runJournalled();
             log = pass.log;
@@ -252,6 +283,14 @@ TEST(PassJournal, ARunWhoseCommitFailsLeavesItsRecordForTheNextStart) {
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->kind, undo ? PassRecord::Kind::kUndo : PassRecord::Kind::kPass);
         EXPECT_FALSE(record->finished);
+        if (!undo) {
+            // Taken back in this run, it is taken back as the next start would: a copy cut
+            // short looked for, and the hidden copies removed.
+            ASSERT_TRUE(pass.journal.lastPass().has_value());
+            EXPECT_TRUE(pass.journal.lastPass()->cutShort);
+            EXPECT_EQ(engine::planInSession(pass.files, *pass.journal.lastPass()).hiddenPrefix,
+                      pass.files.hiddenPrefix);
+        }
         pass.journal.close();
         EXPECT_TRUE(pass.store.text.has_value()) << "removed at the program's end";
     }

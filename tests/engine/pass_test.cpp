@@ -74,7 +74,8 @@ protected:
     void expectFailedBeforeAnything() {
         EXPECT_EQ(messages.shown, std::vector<Shown>{kFailed});
         EXPECT_EQ(files.changes(), Changes{});
-        EXPECT_EQ(refreshes, 0);
+        // The list shows the folder as it is now, which may hold what stood in the way.
+        EXPECT_EQ(refreshes, 1);
     }
 
     MemoryFileOperations files;
@@ -565,10 +566,9 @@ TEST(PassEnd, EveryChangeIsDurableBeforeTheClosingMessage) {
         std::vector<Shown> shown;
         std::vector<bool> durable;
     };
-    // Cancel pressed during the second file's change: two files done before it takes effect.
-    const Shown cancelled{
-        std::string(engine::messages::kCancelledBefore) + "2" + engine::messages::kCancelledAfter,
-        engine::messages::kErrorTitle, MessageStyle::Warning};
+    // Cancel pressed during the second file's change: two files done before it takes effect
+    // (the message tells copies from new names, which the cancel test checks).
+    const Shown cancelled{"", engine::messages::kErrorTitle, MessageStyle::Warning};
     struct Case {
         const char* what;
         int failingChange;  ///< -1: none
@@ -611,9 +611,13 @@ TEST(PassEnd, EveryChangeIsDurableBeforeTheClosingMessage) {
             };
             AtMessage messages(files);
             int refreshes = 0;
-            engine::runPass(
-                inputs, files, messages, [&] { ++refreshes; }, &progress);
-            EXPECT_EQ(messages.shown, std::vector<Shown>{c.message});
+            const auto countRefresh = [&] { ++refreshes; };
+            engine::runPass(inputs, files, messages, countRefresh, &progress);
+            Shown expected = c.message;
+            if (c.cancelAfterFirst) {
+                expected.text = engine::messages::cancelledText(2, keep);
+            }
+            EXPECT_EQ(messages.shown, std::vector<Shown>{expected});
             EXPECT_EQ(files.changes().size(), static_cast<std::size_t>(c.changes));
             EXPECT_EQ(messages.durable, std::vector<bool>{c.flushError == 0});
             // Every case touched a file: the list shows the folder as the pass left it.

@@ -46,14 +46,13 @@ struct Folder {
         inputs.keepOldFiles = keep;
     }
     void pass() {
-        engine::runPass(
-            inputs, files, log, [] {}, nullptr, &journal);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     }
     engine::UndoPlan plan() { return engine::planUndo(*journal.lastPass(), files); }
     void undo(const engine::UndoPlan& plan, engine::PassProgress* progress = nullptr) {
         log.shown.clear();
-        engine::runUndo(
-            plan, files, log, [this] { ++refreshes; }, progress, journal);
+        const auto countRefresh = [this] { ++refreshes; };
+        engine::runUndo(plan, files, log, countRefresh, progress, journal);
     }
 };
 
@@ -85,28 +84,34 @@ const Kind kKinds[] = {
 };
 
 // After each kind of pass the folder is exactly as before it, the file list refreshed, and there
-// is nothing left to take back.
+// is nothing left to take back; so too where the drive was mounted again in between and every
+// file has a new device and inode number (sshfs).
 TEST(Undo, EveryKindOfPassIsTakenBackExactly) {
     for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.what);
-        Folder folder(kind.listed, kind.start, kind.keep);
-        folder.files.foldsCase = kind.foldsCase;
-        const Contents before = folder.files.contents();
-        folder.pass();
-        ASSERT_EQ(folder.log.shown, std::vector<Shown>{testing_support::kFinished});
-        ASSERT_NE(folder.files.contents(), before);
-        const engine::UndoPlan plan = folder.plan();
-        EXPECT_EQ(plan.files, kind.files);
-        folder.undo(plan);
-        EXPECT_EQ(folder.files.contents(), before);
-        EXPECT_EQ(folder.log.shown, std::vector<Shown>{kUndone});
-        EXPECT_EQ(folder.refreshes, 1);
-        EXPECT_FALSE(folder.journal.lastPass().has_value()) << "one level only";
-        ASSERT_TRUE(folder.store.text.has_value());
-        const auto record = engine::parseRecord(*folder.store.text);
-        ASSERT_TRUE(record.has_value());
-        EXPECT_EQ(record->kind, engine::PassRecord::Kind::kUndo);
-        EXPECT_TRUE(record->finished);
+        for (const bool mountedAgain : {false, true}) {
+            SCOPED_TRACE(std::string(kind.what) + (mountedAgain ? ", mounted again" : ""));
+            Folder folder(kind.listed, kind.start, kind.keep);
+            folder.files.foldsCase = kind.foldsCase;
+            const Contents before = folder.files.contents();
+            folder.pass();
+            ASSERT_EQ(folder.log.shown, std::vector<Shown>{testing_support::kFinished});
+            ASSERT_NE(folder.files.contents(), before);
+            if (mountedAgain) {
+                folder.files.mountAgain();
+            }
+            const engine::UndoPlan plan = folder.plan();
+            EXPECT_EQ(plan.files, kind.files);
+            folder.undo(plan);
+            EXPECT_EQ(folder.files.contents(), before);
+            EXPECT_EQ(folder.log.shown, std::vector<Shown>{kUndone});
+            EXPECT_EQ(folder.refreshes, 1);
+            EXPECT_FALSE(folder.journal.lastPass().has_value()) << "one level only";
+            ASSERT_TRUE(folder.store.text.has_value());
+            const auto record = engine::parseRecord(*folder.store.text);
+            ASSERT_TRUE(record.has_value());
+            EXPECT_EQ(record->kind, engine::PassRecord::Kind::kUndo);
+            EXPECT_TRUE(record->finished);
+        }
     }
 }
 

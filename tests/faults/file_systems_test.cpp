@@ -49,18 +49,18 @@ struct Scene {
     const TempFolder& mountPoint;
     std::string sub;      ///< the folder, inside the mount point
     std::string backing;  ///< the same folder behind a FUSE mount's back, or empty
-    /// Neither no-replace renames nor hard links (FAT and exFAT): a copy can only be written
-    /// into its new name, created exclusively.
+    /// Neither no-replace renames nor hard links (FAT and exFAT through some drivers): a copy can
+    /// only be written into its new name, created exclusively.
     bool writesIntoTheNewName;
     ChildChecks& checks;
     JpgRequest inputs;
     Contents before;
 
-    Scene(const TempFolder& at, FileSystem kind, const MountedFileSystem& mounted, int number,
-          ChildChecks& c)
+    Scene(const TempFolder& at, const MountedFileSystem& mounted, int number, ChildChecks& c)
         : mountPoint(at),
           sub("case" + std::to_string(number)),
-          writesIntoTheNewName(kind == FileSystem::kExfat || kind == FileSystem::kFat),
+          writesIntoTheNewName(
+              testing_support::safeNamingIn(at.path()).copiesWrittenIntoTheirNewName()),
           checks(c) {
         mountPoint.makeFolder(sub);
         if (!mounted.backing().empty()) {
@@ -103,16 +103,15 @@ void undone(Scene& scene, bool keep, const std::function<void(Scene&)>& between,
     testing_support::MemoryRecordStore store;
     engine::PassJournal journal(store);
     testing_support::MessageLog log;
-    engine::runPass(
-        scene.inputs, files, log, [] {}, nullptr, &journal);
+    engine::runPass(scene.inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     scene.checks.expect(
         log.shown == std::vector<testing_support::Shown>{testing_support::kFinished},
         "the pass to finish");
     between(scene);
     bool undoneToTheEnd = false;
     try {
-        undoneToTheEnd = engine::runUndo(
-            engine::planInSession(files, *journal.lastPass()), files, log, [] {}, nullptr, journal);
+        undoneToTheEnd = engine::runUndo(engine::planInSession(files, *journal.lastPass()), files,
+                                         log, testing_support::noRefresh, nullptr, journal);
     } catch (const engine::PlatformError&) {
     }
     scene.checks.expect(undoneToTheEnd, "the undo to run to its end");
@@ -120,8 +119,8 @@ void undone(Scene& scene, bool keep, const std::function<void(Scene&)>& between,
 }
 
 void undoneAsItWas(Scene& scene, bool keep) {
-    undone(
-        scene, keep, [](Scene&) {}, scene.before, "the folder as before the pass");
+    const auto nothingBetween = [](Scene&) {};
+    undone(scene, keep, nothingBetween, scene.before, "the folder as before the pass");
 }
 
 // A copy saved anew after the pass stays; the others go.
@@ -372,23 +371,22 @@ class OnFileSystem : public testing::TestWithParam<FileSystem> {};
 TEST_P(OnFileSystem, NothingIsLostOrReplaced) {
     TempFolder scratch;
     TempFolder mountPoint;
-    testing_support::expectChildPassed(
-        testing_support::inPrivateMountNamespace([&] {
-            const auto mounted =
-                testing_support::mountIfPossible(GetParam(), scratch.path(), mountPoint.path());
-            if (!mounted) {
-                return testing_support::kCannotSetUp;
-            }
-            ChildChecks checks;
-            int number = 0;
-            for (const NamedCase& c : kCases) {
-                checks.setCase(c.name);
-                Scene scene(mountPoint, GetParam(), *mounted, number++, checks);
-                c.run(scene);
-            }
-            return checks.failures();
-        }),
-        kNeeds);
+    const auto eachCase = [&] {
+        const auto mounted =
+            testing_support::mountIfPossible(GetParam(), scratch.path(), mountPoint.path());
+        if (!mounted) {
+            return testing_support::kCannotSetUp;
+        }
+        ChildChecks checks;
+        int number = 0;
+        for (const NamedCase& c : kCases) {
+            checks.setCase(c.name);
+            Scene scene(mountPoint, *mounted, number++, checks);
+            c.run(scene);
+        }
+        return checks.failures();
+    };
+    testing_support::expectChildPassed(testing_support::inPrivateMountNamespace(eachCase), kNeeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem,
@@ -417,7 +415,7 @@ TEST(FuseDaemon, KilledDuringACopyLosesNothing) {
                     return testing_support::kCannotSetUp;
                 }
                 ChildChecks checks;
-                Scene scene(mountPoint, FileSystem::kBindfs, *mounted, 0, checks);
+                Scene scene(mountPoint, *mounted, 0, checks);
                 scene.inputs.keepOldFiles = keep;
                 ActDuringCopy crash("f1", [&] { mounted->killDaemon(); });
 

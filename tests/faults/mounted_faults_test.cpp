@@ -17,6 +17,7 @@
 #include "tests/faults/modes.h"
 #include "tests/faults/whole_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_systems.h"
 #include "tests/support/numbered.h"
 #include "tests/support/pass_fixture.h"
 #include "tests/support/pass_run.h"
@@ -147,6 +148,55 @@ TEST(MountedFaults, AReadOnlyFileSystemStopsThePassBeforeAnyChange) {
             }),
             kNeedsMount);
     }
+}
+
+// A FAT driver that takes no name but ASCII (fusefat): a Japanese new name fails as a name the
+// drive does not take, not as a drive that cannot be written, and leaves the folder as it was.
+TEST(MountedFaults, ANameTheDriveDoesNotTakeIsSaidToBeSo) {
+    TempFolder scratch;
+    TempFolder mountPoint;
+    testing_support::expectChildPassed(
+        inPrivateMountNamespace([&] {
+            const auto mounted = testing_support::mountIfPossible(
+                testing_support::FileSystem::kFat, scratch.path(), mountPoint.path());
+            if (!mounted) {
+                return kCannotSetUp;
+            }
+            ChildChecks checks;
+            for (const bool keep : {true, false}) {
+                checks.setCase(keep ? "keep ticked" : "keep not ticked");
+                const std::string work = keep ? "kept" : "moved";
+                mountPoint.makeFolder(work);
+                JpgRequest inputs;
+                inputs.folder = mountPoint.pathOf(work);
+                inputs.keepOldFiles = keep;
+                inputs.parts.textBefore = "京都";
+                for (const char* name : {"a.jpg", "b.jpg"}) {
+                    testing_support::writeFile(mountPoint.pathOf(work + "/" + name), name);
+                    inputs.selectedNames.push_back(name);
+                }
+                const testing_support::Contents before = mountPoint.contents(work);
+                struct Sink : testing_support::MessageLog {
+                    int errorNumber = 0;
+                    void showFailure(const std::string& text, const std::string& title,
+                                     engine::MessageStyle style, int number,
+                                     const engine::FailureCause&) override {
+                        showMessage(text, title, style);
+                        errorNumber = number;
+                    }
+                } sink;
+                platform::PosixFileOperations files;
+                engine::runPass(inputs, files, sink, [] {});
+                checks.expect(
+                    sink.shown == std::vector<testing_support::Shown>{testing_support::kFailed},
+                    "the general failure message");
+                checks.expect(sink.errorNumber == engine::kBadFileName, "a name not taken",
+                              "error " + std::to_string(sink.errorNumber) + "\n");
+                checks.expect(mountPoint.contents(work) == before, "the folder as it was");
+            }
+            return checks.failures();
+        }),
+        kNeedsMount);
 }
 
 bool setAttribute(const std::string& path, int flag) {

@@ -204,14 +204,13 @@ int main(int argc, char** argv) {
     platform::RecordFile record(platform::RecordFile::defaultFolder());
     engine::PassJournal journal(record);
     say("start");
-    engine::runPass(
-        inputs, files, log, [] {}, nullptr, &journal);
+    engine::runPass(inputs, files, log, testing_support::noRefresh, nullptr, &journal);
     bool finished = log.shown == std::vector<testing_support::Shown>{testing_support::kFinished};
     if (finished && undo) {
         try {
             const engine::UndoPlan plan = engine::planInSession(files, *journal.lastPass());
-            finished = engine::runUndo(
-                plan, files, log, [] {}, nullptr, journal);
+            finished =
+                engine::runUndo(plan, files, log, testing_support::noRefresh, nullptr, journal);
         } catch (const engine::PlatformError&) {
             finished = false;
         }

@@ -289,8 +289,7 @@ bool cutOneUndo(const UndoKind& kind, int cutAt, const std::string& work, const 
     {
         platform::PosixFileOperations plain;
         testing_support::MessageLog log;
-        engine::runPass(
-            files.inputs, plain, log, [] {}, nullptr, &journal);
+        engine::runPass(files.inputs, plain, log, testing_support::noRefresh, nullptr, &journal);
         checks.expect(log.shown == std::vector<testing_support::Shown>{testing_support::kFinished},
                       "the pass to finish");
     }
@@ -305,8 +304,8 @@ bool cutOneUndo(const UndoKind& kind, int cutAt, const std::string& work, const 
     testing_support::MessageLog log;
     bool undone = false;
     try {
-        undone = engine::runUndo(
-            engine::planInSession(cutting, pass), cutting, log, [] {}, nullptr, journal);
+        undone = engine::runUndo(engine::planInSession(cutting, pass), cutting, log,
+                                 testing_support::noRefresh, nullptr, journal);
     } catch (const engine::PlatformError& error) {
         checks.expect(false, "a plan", error.what());
     }

@@ -164,8 +164,8 @@ void putRight(const platform::AbandonedRecord& record, Answer answer, ChildCheck
     testing_support::MemoryRecordStore store;
     engine::PassJournal journal(store);
     testing_support::MessageLog log;
-    const bool done = engine::runUndo(
-        *plan, files, log, [] {}, nullptr, journal);
+    const bool done =
+        engine::runUndo(*plan, files, log, testing_support::noRefresh, nullptr, journal);
     checks.expect(
         done && log.shown.size() == 1 &&
             log.shown.front().text.find(engine::undo_messages::kLeftAlone) == std::string::npos,
@@ -264,13 +264,27 @@ TEST_P(KilledOnFileSystem, EitherAnswerLeavesNoCopyBehind) {
             ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
             const std::string stateFolder = state.path() + "/zurario";
             ChildChecks checks;
-            const bool writesIntoTheNewName =
-                c.fileSystem == FileSystem::kFat || c.fileSystem == FileSystem::kExfat;
+            const testing_support::SafeNaming naming =
+                testing_support::safeNamingIn(mountPoint.path());
+            // Where the old files go and a no-replace rename is had, each file moves by one
+            // rename and no copy is made: the kills then fall over the whole pass, of as many
+            // files as the other cases of renames have, for calls enough to kill at.
+            const bool movedByRenames = !c.keep && naming.noReplaceRename;
+            Case met = c;
+            if (movedByRenames) {
+                met.kills = Kills::kOverThePass;
+                met.files = 12;
+                met.size = 9000;
+            }
             for (const Answer answer : {Answer::kUndo, Answer::kLeaveAsIs}) {
                 checks.setCase(answer == Answer::kUndo ? "元に戻す" : "そのまま");
-                const Leftovers left = killAndPutRight(mountPoint, c, answer, stateFolder, checks);
+                const Leftovers left =
+                    killAndPutRight(mountPoint, met, answer, stateFolder, checks);
                 // The kills must have met what this is about, or the test shows nothing.
-                if (writesIntoTheNewName) {
+                if (movedByRenames) {
+                    checks.expect(left.hidden == 0 && left.partial == 0,
+                                  "every file moved by a rename, no copy made");
+                } else if (naming.copiesWrittenIntoTheirNewName()) {
                     checks.expect(left.partial > 0, "a kill in the middle of a copy");
                 } else {
                     checks.expect(left.hidden > 0, "a kill while copies waited under hidden names");

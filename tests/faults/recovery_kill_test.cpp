@@ -153,8 +153,7 @@ void killAndPutRight(const Kind& kind, Answer answer, Killed killed = Killed::kP
                                               ? engine::planUndo(outcome, files)
                                               : engine::planLeaveAsIs(outcome, files);
             EXPECT_TRUE(plan.leftAlone.empty());
-            engine::runUndo(
-                plan, files, log, [] {}, nullptr, journal);
+            engine::runUndo(plan, files, log, testing_support::noRefresh, nullptr, journal);
             platform::removeRecord(records.front());
 
             if (answer == Answer::kUndo) {

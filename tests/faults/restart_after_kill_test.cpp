@@ -113,7 +113,7 @@ Folder read(const std::string& path) {
             standIn = standIn || name.starts_with(".fuse_hidden");
             std::ifstream file(entry.path(), std::ios::binary);
             folder.contents[name].assign(std::istreambuf_iterator<char>(file), {});
-            struct stat status {};
+            struct stat status = {};
             ::lstat(entry.path().c_str(), &status);
             folder.inodes[name] = status.st_ino;
         }

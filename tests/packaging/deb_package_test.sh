@@ -12,7 +12,7 @@ version=$2
 kind=${3:-plain}
 id=org.zurario.zurario
 
-tools=(dpkg-deb dpkg-shlibdeps lintian "${CPACK:-cpack}")
+tools=(dpkg-deb dpkg-shlibdeps dpkg-architecture readelf objcopy strings lintian "${CPACK:-cpack}")
 # shellcheck source=test_prelude.sh
 source "$(dirname "$0")/test_prelude.sh"
 
@@ -47,6 +47,7 @@ expected_files="./usr/bin/zurario
 ./usr/share/icons/hicolor/64x64/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/kio/servicemenus/$id.number.desktop
+./usr/share/man/ja/man1/zurario.1.gz
 ./usr/share/man/man1/zurario.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 listing=$(dpkg-deb -c "$deb")
@@ -73,8 +74,20 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # "libc6 (>= 2.34), fonts-a | fonts-b" -> "libc6" and "fonts-a fonts-b".
 entries() { field "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/:any//g; s/|/ /g; s/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$'; }
 depends=$(entries Depends)
-for wanted in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6 \
-    "fonts-ipafont-gothic fonts-japanese-gothic"; do
+# Every library the packaged program links, by the name of the package that holds it here: the
+# same libraries are libqt6core6 on one Debian release and libqt6core6t64 on the next.
+dpkg-deb -x "$deb" "$out/tree"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+linked=()
+while read -r library; do
+    holders=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+    [ -n "$holders" ] || fail "no installed package holds $library, which the program links"
+    linked+=($holders)
+done < <(readelf -d "$out/tree/usr/bin/zurario" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+for qt in Core Gui Widgets; do
+    [[ " ${linked[*]} " == *" libqt6${qt,,}6"* ]] || fail "the program does not link Qt6$qt"
+done
+for wanted in "${linked[@]}" qt6-qpa-plugins "fonts-ipafont-gothic fonts-japanese-gothic"; do
     grep -qx "$wanted" <<<"$depends" || fail "Depends lacks '$wanted': $(field Depends)"
 done
 recommends=$(entries Recommends)
@@ -105,7 +118,24 @@ suppressed=()
 [ "$kind" = plain ] || suppressed=(--suppress-tags hardening-no-fortify-functions)
 if ! report=$(lintian -EvIL +pedantic --tag-display-limit 0 "${suppressed[@]}" \
     --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1); then
-    fail "lintian: $(grep -E '^[EWIPX]: ' <<<"$report" || echo "$report")"
+    # lintian looks for misspelt words in all the program's bytes, its machine code too, where
+    # GCC 14 writes a short text as immediate operands: "open fol" and the next instruction's
+    # first byte read "open folL". A word counts where the program keeps its texts.
+    objcopy -O binary --only-section=.rodata "$out/tree/usr/bin/zurario" "$out/rodata"
+    texts=$(strings -a "$out/rodata")
+    tags=$(grep -E '^[EWIPX]: ' <<<"$report") || true
+    kept=()
+    while read -r tag; do
+        [ -n "$tag" ] || continue
+        word=$(sed -En 's/^[EWIPX]: [^ ]+: spelling-error-in-binary ([^ ]+) .*/\1/p' <<<"$tag")
+        if [ -n "$word" ] && ! grep -qF -- "$word" <<<"$texts"; then
+            continue
+        fi
+        kept+=("$tag")
+    done <<<"$tags"
+    if [ -z "$tags" ] || [ ${#kept[@]} -gt 0 ]; then
+        fail "lintian: $(if [ ${#kept[@]} -gt 0 ]; then printf '%s\n' "${kept[@]}"; else echo "$report"; fi)"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then

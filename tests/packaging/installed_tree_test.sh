@@ -102,6 +102,20 @@ if gzip -t "$manual" 2>/dev/null; then
 else
     fail "no compressed manual page share/man/man1/zurario.1.gz"
 fi
+# The Japanese page, where `man -L ja` looks: the same markup check, and the same command line.
+manual_ja=$prefix/share/man/ja/man1/zurario.1.gz
+if gzip -t "$manual_ja" 2>/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual_ja" 2>&1 >/dev/null) || true
+    [ -z "$warnings" ] || fail "the Japanese manual page has faults: $warnings"
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual_ja" 2>/dev/null)
+    for word in フォルダー --help --version 終了ステータス ファイル; do
+        grep -qF -- "$word" <<<"$page" || fail "the Japanese manual page does not mention $word"
+    done
+    found=$(MANPATH=$prefix/share/man man -L ja -w zurario 2>/dev/null) || true
+    [ "$found" = "$manual_ja" ] || fail "man -L ja finds '$found', not the Japanese page"
+else
+    fail "no compressed Japanese manual page share/man/ja/man1/zurario.1.gz"
+fi
 
 icon=$(key Icon)
 [ "$icon" = "$id" ] || fail "Icon=$icon, not the application id"

@@ -92,8 +92,7 @@ struct KeptPass {
     static std::string copyOf(int i) { return std::to_string(i + 1) + ".jpg"; }
     static std::string original(int i) { return testing_support::numbered("f", i); }
     void run(engine::PassProgress* progress = nullptr) {
-        engine::runPass(
-            inputs, files, log, [] {}, progress);
+        engine::runPass(inputs, files, log, testing_support::noRefresh, progress);
     }
 
     TempFolder folder;
@@ -169,9 +168,7 @@ TEST(CopiesMadeAhead, AFailureOrACancelNamesOnlyTheCopiesBeforeItAndKeepsNoneOpe
         // A copy that is whole when Cancel is pressed is kept, and the pass stops after it.
         const int named = row.cancel ? kActAtCopy + 1 : kActAtCopy;
         if (row.cancel) {
-            EXPECT_EQ(pass.log.shown[0].text, std::string(engine::messages::kCancelledBefore) +
-                                                  std::to_string(named) +
-                                                  engine::messages::kCancelledAfter);
+            EXPECT_EQ(pass.log.shown[0].text, engine::messages::cancelledText(named, true));
         } else {
             EXPECT_EQ(pass.log.shown[0], testing_support::kFailed);
             pass.before.erase(KeptPass::original(kActAtCopy));

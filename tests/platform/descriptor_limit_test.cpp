@@ -36,7 +36,7 @@ TEST(DescriptorLimit, IsRaisedToTheHardLimitUpToEnoughAndNeverLowered) {
         // The limits must not outlive the case.
         testing_support::expectChildPassed(
             testing_support::inChildProcess([&] {
-                const struct rlimit given { .rlim_cur = row.soft, .rlim_max = row.hard };
+                const struct rlimit given = {.rlim_cur = row.soft, .rlim_max = row.hard};
                 if (::setrlimit(RLIMIT_NOFILE, &given) != 0) {
                     return testing_support::kCannotSetUp;
                 }

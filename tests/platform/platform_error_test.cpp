@@ -9,7 +9,8 @@ namespace {
 
 TEST(PlatformError, DevicesThatAreNotReadyOrGoneAreDeviceUnavailable) {
     for (int e : {ENOMEDIUM, ENXIO, ENODEV, ESTALE, ENOTCONN, EHOSTDOWN, EHOSTUNREACH, ENETDOWN,
-                  ENETUNREACH, ENOLINK, EIO}) {
+                  ENETUNREACH, ENOLINK, EIO, ECONNABORTED, ECONNRESET, ECONNREFUSED, ETIMEDOUT,
+                  ESHUTDOWN, EREMOTEIO}) {
         SCOPED_TRACE(e);
         EXPECT_TRUE(platform::errnoError(e, "open").isDeviceUnavailable());
     }

@@ -80,7 +80,7 @@ private:
 std::map<std::string, std::string> snapshot(const std::string& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        struct stat st {};
+        struct stat st = {};
         ::lstat(entry.path().c_str(), &st);
         std::string& seen = entries[entry.path().filename()];
         seen = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + " ";

@@ -127,9 +127,28 @@ void saveNewVersion(const std::string& path, const std::string& bytes) {
     const std::size_t slash = path.rfind('/');
     const std::string temporary = path.substr(0, slash + 1) + ".saving-" + path.substr(slash + 1);
     writeFile(temporary, bytes);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), path.c_str()) == 0) {
+        return;
+    }
+    // fusefat refuses to rename onto a name that is taken.
+    if (errno != EEXIST || ::unlink(path.c_str()) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         throw std::runtime_error("rename over " + path + ": " + std::strerror(errno));
     }
+}
+
+SafeNaming safeNamingIn(const std::string& folder) {
+    const std::string from = folder + "/.probe-from";
+    const std::string to = folder + "/.probe-to";
+    SafeNaming naming;
+    writeFile(from, "");
+    naming.hardLinks = ::link(from.c_str(), to.c_str()) == 0;
+    ::unlink(to.c_str());
+    naming.noReplaceRename =
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    ::unlink(to.c_str());
+    ::unlink(from.c_str());
+    return naming;
 }
 
 const char* nameOf(FileSystem fileSystem) {

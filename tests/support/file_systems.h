@@ -39,8 +39,22 @@ enum class FuseDaemon {
 };
 
 /// Writes `bytes` to the file at `path` as another program would save it: to a temporary beside
-/// it, then renamed over the name. Throws std::runtime_error.
+/// it, then renamed over the name, or, on a file system that renames only onto a free name, the
+/// old version removed first. Throws std::runtime_error.
 void saveNewVersion(const std::string& path, const std::string& bytes);
+
+/// The ways a file system offers to give a file a name without the risk of replacing another,
+/// found out by trying them in a folder of it, since FUSE drivers gain them from one version to
+/// the next.
+struct SafeNaming {
+    bool noReplaceRename = false;  ///< renameat2(RENAME_NOREPLACE)
+    bool hardLinks = false;
+    /// Neither: the file operations write a copy straight into its new name.
+    bool copiesWrittenIntoTheirNewName() const { return !noReplaceRename && !hardLinks; }
+};
+
+/// Tries both in `folder`. Throws std::runtime_error.
+SafeNaming safeNamingIn(const std::string& folder);
 
 /// Creates the file at `path` with `bytes`, or, with `append`, adds them at its end. Throws
 /// std::runtime_error.

@@ -236,8 +236,8 @@ std::optional<engine::FileIdentity> MemoryFileOperations::identify(const std::st
         return std::nullopt;
     }
     const Entry& entry = found->second;
-    return engine::FileIdentity{.device = 1,
-                                .inode = entry.inode,
+    return engine::FileIdentity{.device = m_mounts,
+                                .inode = entry.inode + (m_mounts - 1) * kInodesEachMount,
                                 .size = static_cast<std::int64_t>(entry.bytes.size()),
                                 .modified = entry.modified,
                                 .changed = entry.changed};

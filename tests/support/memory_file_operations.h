@@ -59,6 +59,9 @@ public:
     int sessionsBegun() const { return m_sessionsBegun; }
     /// Makes every session's commit fail with `errorNumber` (having made nothing durable).
     void failMakingDurable(int errorNumber) { m_durableError = errorNumber; }
+    /// The folder unmounted and mounted again, as a FUSE file system such as sshfs is: every
+    /// file keeps its bytes and times, and gets a new device and inode number.
+    void mountAgain() { ++m_mounts; }
     /// The longest name the folder's file system takes, in bytes.
     std::size_t nameMax = 255;
     /// Names that differ only in the case of ASCII letters are one name, as on FAT; an entry
@@ -126,6 +129,8 @@ private:
     int m_failingError = engine::kDeviceUnavailable;
     int m_changesMadeDurable = -1;
     int m_sessionsBegun = 0;
+    std::uint64_t m_mounts = 1;
+    static constexpr std::uint64_t kInodesEachMount = 1'000'000;
     std::optional<int> m_durableError;
 };
 

@@ -38,6 +38,9 @@ struct MessageLog : engine::MessageSink {
     }
 };
 
+/// What a pass or an undo calls to refresh a file list that no test shows.
+inline void noRefresh() {}
+
 inline const Shown kFinished{engine::messages::kFinished, engine::messages::kFinishedTitle,
                              engine::MessageStyle::Plain};
 inline const Shown kFailed{engine::messages::kFailed, engine::messages::kErrorTitle,

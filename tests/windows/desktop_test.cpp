@@ -445,7 +445,7 @@ void DesktopTest::framesHoldTheirCaptionInTheLine() {
             QCOMPARE(frame->topLineY(), 0);
         } else {
             // The line runs through the caption's middle.
-            QCOMPARE(frame->topLineY(), frame->fontMetrics().height() / 2);
+            QCOMPARE(frame->topLineY(), QFontMetrics(frame->captionFont()).height() / 2);
         }
         // Every control inside lies below the line and clear of its one-pixel edges.
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

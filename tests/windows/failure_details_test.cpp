@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/pass.h"
+#include "engine/pass_journal.h"
+#include "engine/pass_progress.h"
 #include "engine/platform_error.h"
 #include "engine/rename_plan.h"
 #include "platform/posix_file_operations.h"
 #include "tests/support/memory_file_operations.h"
+#include "tests/support/memory_record_store.h"
 #include "tests/support/pass_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -70,7 +73,7 @@ const Case kCases[] = {
              inputs.selectedNames.push_back(old);
          }
      },
-     {"8 個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3 個"}},
+     {"8個の新しい名前", "k.jpg → 1.jpg", "o.jpg → 5.jpg", "ほかに 3個"}},
     {"longer than the file system allows",
      [](TempFolder&, JpgRequest& inputs) { inputs.parts.textBefore = std::string(251, 'n'); },
      {"ファイル: a.jpg", "256 バイト", "255 バイトまで"}},
@@ -152,6 +155,78 @@ TEST(FailureDetails, NameTheFileWhoseChangeFailed) {
         EXPECT_TRUE(log.details.startsWith(c.file)) << log.details.toStdString();
         EXPECT_TRUE(log.details.contains(c.why)) << log.details.toStdString();
         EXPECT_FALSE(log.details.contains(QString::fromUtf8(engine::kTemporaryPrefix)));
+    }
+}
+
+// Whatever stops a pass part way, its details say what it had done and what takes it back, and
+// whether its record stays for the next start because the drive went before it was all on the
+// disk.
+TEST(FailureDetails, SayWhatWasDoneAndWhatTakesItBack) {
+    struct DoneCase {
+        const char* what;
+        bool keep;
+        int failingChange;  ///< -1: Cancel while the third file is copied
+        bool commitFails;
+        std::vector<QString> shows;
+    };
+    const DoneCase cases[] = {
+        {"a disk full at the third copy",
+         true,
+         2,
+         false,
+         {"2 個のファイルのコピーを作りました", "Ctrl+Z"}},
+        {"a device gone at the third move",
+         false,
+         2,
+         false,
+         {"2 個のファイルが新しい名前になっています", "Ctrl+Z"}},
+        {"a failure at the first copy", true, 0, false, {"コピーは一つも作っていません"}},
+        {"cancelled during the third copy",
+         true,
+         -1,
+         false,
+         {"3 個のファイルのコピーを作りました", "Ctrl+Z"}},
+        {"the drive gone before it was all on the disk",
+         true,
+         2,
+         true,
+         {"2 個のファイルのコピー", "次に起動したときに片付けます"}},
+    };
+    for (const DoneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::MemoryFileOperations files;
+        JpgRequest inputs;
+        inputs.folder = files.folder();
+        inputs.keepOldFiles = c.keep;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            files.write(name, name);
+            inputs.selectedNames.push_back(name);
+        }
+        engine::PassProgress progress;
+        if (c.failingChange >= 0) {
+            files.failChange(c.failingChange,
+                             c.commitFails ? engine::kDeviceUnavailable : engine::kDiskFull);
+        } else {
+            files.beforeChange = [&](int change) {
+                if (change == 2) {
+                    progress.cancel();
+                }
+            };
+        }
+        if (c.commitFails) {
+            files.failMakingDurable(engine::kDeviceUnavailable);
+        }
+        testing_support::MemoryRecordStore store;
+        engine::PassJournal journal(store);
+        DetailsLog log;
+        engine::runPass(inputs, files, log, testing_support::noRefresh, &progress, &journal);
+        ASSERT_EQ(log.failures, 1);
+        for (const QString& part : c.shows) {
+            EXPECT_TRUE(log.details.contains(part)) << "missing " << part.toStdString() << " in:\n"
+                                                    << log.details.toStdString();
+        }
+        EXPECT_EQ(log.details.contains(QStringLiteral("次に起動したとき")), c.commitFails)
+            << log.details.toStdString();
     }
 }
 

@@ -38,9 +38,12 @@ using namespace std::chrono_literals;
 
 const QString kErrorTitle = QStringLiteral("エラーメッセージ");
 const QString kCancelledOneRenamed = QStringLiteral(
-    "作業が中止されました。\n中止までに処理した 1 個のファイルは新しい名前になっています。");
-const QString kCancelledNoneRenamed =
-    QStringLiteral("作業が中止されました。\nどのファイルも新しい名前になっていません。");
+    "作業が中止されました。\n中止までに処理した1個のファイルは新しい名前になっています。");
+const QString kCancelledOneCopied = QStringLiteral(
+    "作業が中止されました。\n中止までに1個のファイルのコピーを新しい名前で作りました。"
+    "元のファイルはそのまま残っています。");
+const QString kCancelledNoCopies =
+    QStringLiteral("作業が中止されました。\n新しい名前のコピーは一つも作っていません。");
 
 /// A clock that moves only when the test says.
 class ManualTimer final : public windows::PassTimer {
@@ -310,7 +313,7 @@ void LongPassTest::cancelStopsBeforeTheNextFile() {
 
     QVERIFY2(script.finished(), script.stuckAt());
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelledOneRenamed);
+    QCOMPARE(answerer.seen()[0].text, keep ? kCancelledOneCopied : kCancelledOneRenamed);
     QCOMPARE(answerer.seen()[0].title, kErrorTitle);
     QCOMPARE(answerer.seen()[0].icon, QMessageBox::Warning);
     QMap<QString, QByteArray> expected = m_before;
@@ -358,7 +361,7 @@ void LongPassTest::cancelInsideALargeCopyDiscardsIt() {
     QVERIFY2(barPart > 0.1 && barPart < 0.9, qPrintable(QString::number(barPart)));
     QVERIFY(m_fs->bytesRead() < (40 << 20));
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].text, kCancelledNoneRenamed);
+    QCOMPARE(answerer.seen()[0].text, kCancelledNoCopies);
     QCOMPARE(contents(), m_before);
     QCOMPARE(listed(), QStringList(m_before.keys()));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test on a display server of its own, started for it and stopped after it:
-#   run_on_display.sh x11|wayland TEST [ARG...]
-# x11 is an Xvfb server; wayland is a weston compositor drawing into one, so that it has a seat
+#   run_on_display.sh x11|x11-wm|wayland TEST [ARG...]
+# x11 is an Xvfb server with no window manager; x11-wm the same under a window manager (openbox),
+# which decides on its own which window has the keyboard; wayland is a weston compositor drawing into one, so that it has a seat
 # with a keyboard and a pointer (weston's headless back end has none: nothing could take the
 # focus, and Qt's Wayland client fails when a text box takes it without a seat). Each run has its
 # own servers, so the tests can run side by side. The test's exit status is the script's.
@@ -10,9 +11,9 @@ set -euo pipefail
 kind=$1
 shift
 case "$kind" in
-    x11 | wayland) ;;
+    x11 | x11-wm | wayland) ;;
     *)
-        echo "usage: run_on_display.sh x11|wayland TEST [ARG...]" >&2
+        echo "usage: run_on_display.sh x11|x11-wm|wayland TEST [ARG...]" >&2
         exit 2
         ;;
 esac
@@ -63,6 +64,13 @@ export DISPLAY=:$number
 
 if [ "$kind" = x11 ]; then
     export QT_QPA_PLATFORM=xcb
+elif [ "$kind" = x11-wm ]; then
+    export QT_QPA_PLATFORM=xcb
+    # openbox runs its start-up command once it manages the screen.
+    mkfifo "$runtime/wm"
+    openbox --sm-disable --startup "sh -c 'echo up >\"$runtime/wm\"'" >"$runtime/openbox.log" 2>&1 &
+    servers+=($!)
+    read -r -t 20 _ <"$runtime/wm" || fail "openbox did not start"
 else
     socket=wayland-zurario
     weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 \

@@ -3,11 +3,15 @@
 // with Return, the folder as it was; Ctrl+Z in a text box still undoes the typing.
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <cstdio>
+#include <optional>
 #include <set>
 
 #include "browser/file_list.h"
@@ -33,6 +37,7 @@ ino_t inodeOf(const TempFolder& folder, const std::string& name) {
 
 struct Window : form1_test::OpenForm1 {
     explicit Window(const TempFolder& folder) : OpenForm1(folder.path()) {}
+    explicit Window(const std::string& folder) : OpenForm1(folder) {}
     // Every file selected, numbered 1.jpg … with keep as told, through the buttons.
     void number(bool keep) {
         const QRect first = file1->visualRect(file1->model()->index(0, 0));
@@ -73,9 +78,13 @@ private slots:
     void theButtonSaysHowToUndo();
     void aPassCutShortIsPutBackAtStart();
     void aParkedFileLeftAsItIsGetsAName();
+    void aCopyingPassCutShortIsToldAsCopies();
     void aFolderOutOfReachIsAskedAbout_data();
     void aFolderOutOfReachIsAskedAbout();
     void aDamagedRecordIsToldAboutOnceAndKept();
+    void anUndoWhoseFolderIsGoneSaysSo();
+    void aPassWithoutARecordIsAskedAboutFirst_data();
+    void aPassWithoutARecordIsAskedAboutFirst();
 
 private:
     TempFolder m_state;
@@ -109,7 +118,7 @@ void UndoWindowTest::ctrlZInTheFileListTakesThePassBack() {
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 4);
     QCOMPARE(answerer.seen()[2].title, QStringLiteral("確認"));
-    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5 個")),
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("5個")),
              qPrintable(answerer.seen()[2].text));
     QCOMPARE(answerer.seen()[2].defaultButton, QStringLiteral("はい"));
     QCOMPARE(answerer.seen()[3].title, QStringLiteral("作業完了"));
@@ -132,11 +141,23 @@ void UndoWindowTest::aCopyEditedSinceSurvives() {
     window.number(true);
     folder.remove("3.jpg");
     folder.write("3.jpg", "photo c, retouched");
+    // Written over in place, its size and times put back (dd conv=notrunc, touch -r): only its
+    // bytes tell.
+    {
+        QFile copy(QString::fromStdString(folder.pathOf("1.jpg")));
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.write("PHOTO A") == 7);
+    }
+    const struct stat original = folder.status("a.jpg");
+    folder.setTimes("1.jpg", original.st_atim, original.st_mtim);
     window.undoFromTheFileList();
     QCOMPARE(answerer.seen().size(), 3);
-    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4 個")));
-    QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")));
+    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("4個")));
+    QVERIFY2(answerer.seen()[2].text.contains(QStringLiteral("3.jpg")) &&
+                 answerer.seen()[2].text.contains(QStringLiteral("1.jpg")),
+             qPrintable(answerer.seen()[2].text));
     testing_support::Contents expected = kPhotos;
+    expected["1.jpg"] = "PHOTO A";
     expected["3.jpg"] = "photo c, retouched";
     QVERIFY(folder.contents() == expected);
 }
@@ -226,6 +247,8 @@ void UndoWindowTest::aPassCutShortIsPutBackAtStart() {
     QVERIFY(answerer.seen()[0].text.contains(QString::fromStdString(folder.path())));
     QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("元に戻す"));
     QCOMPARE(answerer.seen()[1].title, QStringLiteral("作業完了"));
+    // A pass of an earlier run, not this run's last one.
+    QCOMPARE(answerer.seen()[1].text, QStringLiteral("前回の作業を元に戻しました。"));
     QVERIFY(folder.contents() == before);
     QCOMPARE(entries(*window.file1), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -245,12 +268,20 @@ void UndoWindowTest::aParkedFileLeftAsItIsGetsAName() {
     leaveRecord(m_state, record);
     Window window(folder);
     QVERIFY(window.show(form1_test::Until::kActive));
+    std::optional<windows::CutShortWork> asked;
     window.form.setCutShortQuestion(
-        [](QWidget*, const std::string&) { return windows::CutShortAnswer::kLeaveAsItIs; });
+        [&asked](QWidget*, const std::string&, windows::CutShortWork work) {
+            asked = work;
+            return windows::CutShortAnswer::kLeaveAsItIs;
+        });
     MessageBoxAnswerer answerer;
     window.form.putRightPassesCutShort();
+    QCOMPARE(asked, std::optional(windows::CutShortWork::kNewNames));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("作業完了"));
+    QCOMPARE(answerer.seen()[0].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "処理済みのファイルは新しい名前のままです。"));
     QVERIFY(folder.contents() ==
             (testing_support::Contents{{"9.jpg", "photo 9"}, {"10.jpg", "photo 10"}}));
     QVERIFY(!m_state.exists("zurario/pass-0-0.record"));
@@ -301,6 +332,30 @@ private:
     QString m_text;
     QList<form1_test::SeenMessage> m_seen;
 };
+
+// Killed in a pass that kept the old files, before its first copy had its name: the question and
+// the closing message speak of copies, and the folder is as it was.
+void UndoWindowTest::aCopyingPassCutShortIsToldAsCopies() {
+    const TempFolder folder({{"a.jpg", "photo a"}, {"b.jpg", "photo b"}});
+    const testing_support::Contents before = folder.contents();
+    engine::PassRecord record;
+    record.folder = folder.path();
+    record.keepOldFiles = true;
+    record.steps = {{Step::Kind::kCopy, "a.jpg", "1.jpg", identityOf(folder, "a.jpg")},
+                    {Step::Kind::kCopy, "b.jpg", "2.jpg", identityOf(folder, "b.jpg")}};
+    leaveRecord(m_state, record);
+    Window window(folder);
+    QVERIFY(window.show(form1_test::Until::kActive));
+    ButtonPresser presser(QStringLiteral("そのまま"));
+    window.form.putRightPassesCutShort();
+    QCOMPARE(presser.seen().size(), 2);
+    QVERIFY2(presser.seen()[0].text.contains(QStringLiteral("新しい名前のコピー")),
+             qPrintable(presser.seen()[0].text));
+    QCOMPARE(presser.seen()[1].text,
+             QStringLiteral("途中で終わっていた前回の作業を片付けました。\n"
+                            "できあがったコピーは新しい名前で残っています。"));
+    QVERIFY(folder.contents() == before);
+}
 
 // A folder on a drive that is not there now: the start asks whether to look again next time
 // (the default, Return) or forget the pass, which then can never be put back.
@@ -373,6 +428,75 @@ void UndoWindowTest::aDamagedRecordIsToldAboutOnceAndKept() {
     window.form.putRightPassesCutShort();
     QCOMPARE(answerer.seen().size(), 1);
     m_state.remove("zurario/pass-0-0.damaged");
+}
+
+// The folder renamed since the pass: Ctrl+Z says the folder is gone and that nothing changed.
+void UndoWindowTest::anUndoWhoseFolderIsGoneSaysSo() {
+    const TempFolder parent;
+    parent.makeFolder("photos");
+    for (const auto& [name, bytes] : kPhotos) {
+        parent.write("photos/" + name, bytes);
+    }
+    Window window(parent.pathOf("photos"));
+    QVERIFY(window.show(form1_test::Until::kActive));
+    MessageBoxAnswerer answerer;
+    window.number(false);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(::rename(parent.pathOf("photos").c_str(), parent.pathOf("moved").c_str()), 0);
+    const testing_support::Contents numbered = parent.contents("moved");
+    window.undoFromTheFileList();
+    QCOMPARE(answerer.seen().size(), 2);
+    const QString text = answerer.seen()[1].text;
+    QVERIFY2(text.contains(parent.pathOf("photos").c_str()) &&
+                 text.contains(QStringLiteral("何も変更していません")),
+             qPrintable(text));
+    QVERIFY(parent.contents("moved") == numbered);
+}
+
+// A state folder the program will not use (here a link to another folder): before the pass the
+// user is asked, いいえ the default; はい numbers the files without a record, and nothing is
+// written where the link points.
+void UndoWindowTest::aPassWithoutARecordIsAskedAboutFirst_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("いいえ, with Return") << false;
+    QTest::newRow("はい") << true;
+}
+
+void UndoWindowTest::aPassWithoutARecordIsAskedAboutFirst() {
+    QFETCH(bool, goOn);
+    const TempFolder state;
+    const TempFolder elsewhere;
+    QCOMPARE(::symlink(elsewhere.path().c_str(), state.pathOf("zurario").c_str()), 0);
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.path()));
+    const TempFolder folder(kPhotos);
+    {
+        Window window(folder);
+        QVERIFY(window.show(form1_test::Until::kActive));
+        MessageBoxAnswerer pressingReturn;
+        ButtonPresser pressingYes(QStringLiteral("はい"));
+        const QList<form1_test::SeenMessage>& seen =
+            goOn ? pressingYes.seen() : pressingReturn.seen();
+        if (goOn) {
+            qApp->removeEventFilter(&pressingReturn);
+        } else {
+            qApp->removeEventFilter(&pressingYes);
+        }
+        window.number(false);
+        QCOMPARE(seen.size(), goOn ? 2 : 1);
+        QCOMPARE(seen[0].title, QStringLiteral("確認"));
+        QCOMPARE(seen[0].defaultButton, QStringLiteral("いいえ"));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("シンボリックリンク")) &&
+                     seen[0].text.contains(state.pathOf("zurario").c_str()),
+                 qPrintable(seen[0].text));
+        if (goOn) {
+            QCOMPARE(seen[1].title, QStringLiteral("作業完了"));
+            QVERIFY(folder.contents() != kPhotos);
+        } else {
+            QVERIFY(folder.contents() == kPhotos);
+        }
+    }
+    QVERIFY(elsewhere.entries().empty());
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(m_state.path()));
 }
 
 ZURARIO_QTEST_MAIN(UndoWindowTest)

@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace window_activation {
 
@@ -19,7 +23,18 @@ inline bool compositorGivesFocus() {
 /// Gives `window` the keyboard focus, as a click on it would; true once it has it.
 inline bool activate(QWidget* window) {
     if (compositorGivesFocus()) {
+        // From Qt 6.5 on the program cannot make a window active by itself: tell Qt what its
+        // platform plugin would tell it when the compositor gave the window the focus.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        QWindowSystemInterface::handleFocusWindowChanged<
+            QWindowSystemInterface::SynchronousDelivery>(window->windowHandle(),
+                                                         Qt::ActiveWindowFocusReason);
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle(), Qt::ActiveWindowFocusReason);
+#else
         QApplication::setActiveWindow(window);
+#endif
         return QApplication::activeWindow() == window;
     }
     window->activateWindow();

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "browser/text_line.h"
+
 namespace windows {
 
 namespace {
@@ -18,7 +20,27 @@ constexpr int kCaptionGap = 2;
 CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}
 
 int CaptionFrame::topLineY() const {
-    return title().isEmpty() ? 0 : fontMetrics().height() / 2;
+    return title().isEmpty() ? 0 : captionRect().height() / 2;
+}
+
+int CaptionFrame::captionRoom() const {
+    return width() - 2 * kCaptionIndent;
+}
+
+QFont CaptionFrame::captionFont() const {
+    return m_captionFont.value_or(font());
+}
+
+void CaptionFrame::setCaptionFont(const QFont& font) {
+    m_captionFont = font;
+    update();
+}
+
+QRect CaptionFrame::captionRect() const {
+    // Tall enough that the caption's line, centred in it, keeps its glyphs' tops in the frame.
+    const QFontMetrics metrics(captionFont());
+    const int above = browser::inkAboveAscent(captionFont(), title());
+    return {kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height() + 2 * above};
 }
 
 void CaptionFrame::paintEvent(QPaintEvent* /*event*/) {
@@ -29,8 +51,8 @@ void CaptionFrame::paintEvent(QPaintEvent* /*event*/) {
     if (title().isEmpty()) {
         return;
     }
-    const QFontMetrics metrics = fontMetrics();
-    const QRect text(kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    const QRect text = captionRect();
+    painter.setFont(captionFont());
     painter.fillRect(text.adjusted(-kCaptionGap, 0, kCaptionGap, 0),
                      palette().brush(backgroundRole()));
     style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,

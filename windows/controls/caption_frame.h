@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QGroupBox>
+#include <optional>
 
 namespace windows {
 
@@ -17,8 +19,19 @@ public:
     /// Where the top line runs: through the middle of the caption's text.
     int topLineY() const;
 
+    /// How wide the caption may be: from where it starts to as far from the right end.
+    int captionRoom() const;
+    /// The caption's font; until set, the frame's own. The controls in the frame keep theirs.
+    QFont captionFont() const;
+    void setCaptionFont(const QFont& font);
+    /// The caption's place in the frame.
+    QRect captionRect() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QFont> m_captionFont;
 };
 
 }  // namespace windows

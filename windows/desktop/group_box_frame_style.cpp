@@ -13,7 +13,9 @@ namespace windows {
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 constexpr char kFusionFrame[] = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+#endif
 // Fusion's own measures for the frame, in Qt 6.4.
 constexpr int kFusionTopMargin = 3;
 constexpr QMargins kFusionFrameBorder(6, 6, 6, 6);

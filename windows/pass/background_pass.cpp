@@ -140,8 +140,8 @@ void runInBackground(QWidget* window, const std::function<void()>& refreshFileLi
         work(userInterface, refresh, progress);
         ended.store(true);
         // Wakes the loop below.
-        QMetaObject::invokeMethod(
-            window, [] {}, Qt::QueuedConnection);
+        const auto wake = [] {};
+        QMetaObject::invokeMethod(window, wake, Qt::QueuedConnection);
     });
     while (!ended.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

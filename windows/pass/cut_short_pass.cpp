@@ -39,7 +39,11 @@ bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
         return folderGone(main.window, pass.folder) == FolderGoneAnswer::kForget;
     }
     main.openFolder(pass.folder);
-    const CutShortAnswer answer = question(main.window, pass.folder);
+    const CutShortWork work = pass.keepOldFiles ? CutShortWork::kCopies : CutShortWork::kNewNames;
+    const CutShortAnswer answer = question(main.window, pass.folder, work);
+    const char* closing = answer == CutShortAnswer::kUndo ? um::kUndoneEarlierRun
+                          : work == CutShortWork::kCopies ? um::kLeftAsItIsCopies
+                                                          : um::kLeftAsItIs;
     const std::optional<engine::UndoPlan> plan =
         planFor(main.window, pass, main.files,
                 answer == CutShortAnswer::kUndo ? engine::planUndo : engine::planLeaveAsIs);
@@ -50,19 +54,19 @@ bool putRight(const CutShortPassWindow& main, const engine::PassOutcome& pass,
     runInBackground(main.window, main.refreshFileList, main.timer,
                     [&](engine::MessageSink& messages, const std::function<void()>& refresh,
                         engine::PassProgress& progress) {
-                        done = engine::runUndo(
-                            *plan, main.files, messages, refresh, &progress, main.journal,
-                            answer == CutShortAnswer::kUndo ? um::kUndone : um::kLeftAsItIs);
+                        done = engine::runUndo(*plan, main.files, messages, refresh, &progress,
+                                               main.journal, closing);
                     });
     return done;
 }
 
 }  // namespace
 
-CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder) {
+CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder, CutShortWork work) {
+    const char* text =
+        work == CutShortWork::kCopies ? um::kCutShortCopiesQuestion : um::kCutShortQuestion;
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(um::kQuestionTitle),
-                    QString::fromUtf8(um::kCutShortQuestion).arg(shown(folder)),
-                    QMessageBox::NoButton, window);
+                    QString::fromUtf8(text).arg(shown(folder)), QMessageBox::NoButton, window);
     QPushButton* undo = box.addButton(QString::fromUtf8(um::kUndoButton), QMessageBox::AcceptRole);
     QPushButton* leave =
         box.addButton(QString::fromUtf8(um::kLeaveButton), QMessageBox::RejectRole);

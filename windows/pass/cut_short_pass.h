@@ -14,10 +14,15 @@ namespace windows {
 /// The user's answer about a pass that a crash cut short.
 enum class CutShortAnswer { kUndo, kLeaveAsItIs };
 
+/// What the pass cut short was making: new names for the files, or copies under them (the old
+/// files kept). The question and the closing message say which.
+enum class CutShortWork { kNewNames, kCopies };
+
 /// Asks over `window` whether to put `folder` back as it was before the pass (元に戻す, the
 /// default) or leave it as it is (そのまま). Tests replace it.
-using CutShortQuestion = std::function<CutShortAnswer(QWidget* window, const std::string& folder)>;
-CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder);
+using CutShortQuestion =
+    std::function<CutShortAnswer(QWidget* window, const std::string& folder, CutShortWork work)>;
+CutShortAnswer askAboutCutShortPass(QWidget* window, const std::string& folder, CutShortWork work);
 
 /// The user's answer about a pass cut short whose folder cannot be found now.
 enum class FolderGoneAnswer { kAskAgain, kForget };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/pass/undo.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <optional>
 
 #include "engine/messages.h"
@@ -10,6 +8,7 @@
 #include "engine/undo_messages.h"
 #include "windows/pass/background_pass.h"
 #include "windows/pass/undo_planning.h"
+#include "windows/pass/yes_no_question.h"
 #include "windows/qt_message_box.h"
 
 namespace windows {
@@ -30,16 +29,8 @@ void nothingToUndo(QWidget* window) {
 }  // namespace
 
 bool askBeforeUndo(QWidget* window, int files) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(um::kQuestionTitle),
-                    QString::fromUtf8(um::kQuestion).arg(files), QMessageBox::Yes | QMessageBox::No,
-                    window);
-    // Japanese whether or not Qt's own translation is installed.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Yes;
+    return askYesOrNo(window, QString::fromUtf8(um::kQuestionTitle),
+                      QString::fromUtf8(um::kQuestion).arg(files), DefaultAnswer::kYes);
 }
 
 void undoLastPass(QWidget* window, engine::PassJournal& journal, engine::FileSystem& files,

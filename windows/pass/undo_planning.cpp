@@ -24,6 +24,11 @@ std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutco
         warn(window, QString::fromUtf8(engine::undo_messages::kOldNameTaken)
                          .arg(QString::fromStdString(taken.name())));
     } catch (const engine::PlatformError& error) {
+        if (error.number() == engine::kPathNotFound) {
+            warn(window, QString::fromUtf8(engine::undo_messages::kFolderGone)
+                             .arg(QString::fromStdString(pass.folder)));
+            return std::nullopt;
+        }
         warn(window,
              QString::fromUtf8(error.isDeviceUnavailable() ? engine::messages::kDeviceUnavailable
                                                            : engine::messages::kFailed));

@@ -11,8 +11,8 @@
 namespace windows {
 
 /// The plan `planner` makes for `pass` (engine::planInSession), or nothing when a message over
-/// `window` has said why there is none (an old name taken, and which; the folder or the device
-/// failing).
+/// `window` has said why there is none (an old name taken, and which; the folder gone, and which;
+/// the device failing).
 std::optional<engine::UndoPlan> planFor(QWidget* window, const engine::PassOutcome& pass,
                                         engine::FileSystem& files, engine::UndoPlanner planner);
 
