@@ -43,11 +43,10 @@ launch() {
     end_program
 }
 
-# On the display: launch the entry on two of the three photos, type a numbering into the window
-# and press 実行 with the keyboard, and wait for the two new names. From Drive1, where the window
-# opens with the focus, 11 Tabs reach the extension's box and 4 more 実行; the start value is 1
-# and 古いファイルを残す is ticked, so the chosen photos are copied to 1.x and 2.x. Prints
-# "numbered" when both came, or what went wrong; the program is then ended.
+# On the display: launch the entry on two of the three photos, click the extension's box, type
+# x, click 実行, and wait for the two new names. The start value is 1 and 古いファイルを残す is
+# ticked, so the chosen photos are copied to 1.x and 2.x. Prints "numbered" when both came, or
+# what went wrong; the program is then ended.
 launch_files() {
     local events=$work/file_events
     mkfifo "$events"
@@ -58,10 +57,12 @@ launch_files() {
     while read -r -t 30 line <&4; do
         [ "$line" != "Watches established." ] || break
     done
-    local tabs=(Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab)
+    # Where the extension's box and 実行 are in the window, in logical pixels (the window's
+    # table puts them at twips 3300,4582 and 4492,4927 of its client area).
+    local numbering=(click:220,305 x click:299,328)
     if ! gio launch "$desktop" "$photos/IMG_0003.jpg" "$photos/IMG_0001.jpg" 2>"$work/launch.err"; then
         echo "gio launch failed: $(cat "$work/launch.err")"
-    elif ! "$x11_keys" ズラリオ "${tabs[@]}" x Tab Tab Tab Tab Return 2>"$work/keys.err"; then
+    elif ! "$x11_keys" ズラリオ "${numbering[@]}" 2>"$work/keys.err"; then
         echo "the keys did not reach the window: $(cat "$work/keys.err")"
     else
         local made=()

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // x11_keys: waits on the X display for a shown top-level window of the given title, gives it the
-// keyboard focus and types keys into it, as a user at the keyboard would, for a test that drives
-// a program it did not start itself. The keys are the server's own input (the XTEST extension,
-// which Xvfb has): key events merely sent to a window are not always taken.
+// keyboard focus and types keys into it and clicks in it, as a user would, for a test that drives
+// a program it did not start itself. The input is the server's own (the XTEST extension, which
+// Xvfb has): key events merely sent to a window are not always taken.
 //
-//   x11_keys TITLE KEY...
+//   x11_keys TITLE INPUT...
 //
-// KEY is a key name (Tab, Return, or a single letter or digit), "Shift+" before it for Shift.
-// Ends with status 0 once every key was sent, 1 when a key is unknown or the display is gone.
+// INPUT is a key name (Tab, Return, or a single letter or digit), "Shift+" before it for Shift,
+// or click:X,Y for a click of the left button at X,Y in the window (logical pixels from its
+// top-left corner). Ends with status 0 once every input was sent, 1 when an input is unknown or
+// the display is gone.
 
 #include <sys/uio.h>
 #include <xcb/xcb.h>
@@ -33,9 +35,19 @@ using x11_window::owned;
 struct Key {
     xcb_keycode_t code;
     uint16_t state;
+    /// A click at x, y in the window instead of a key.
+    bool click = false;
+    int16_t x = 0;
+    int16_t y = 0;
 };
 
 std::optional<Key> keyOf(xcb_connection_t* connection, std::string_view name) {
+    int x = 0;
+    int y = 0;
+    if (name.starts_with("click:") &&
+        std::sscanf(std::string(name).c_str(), "click:%d,%d", &x, &y) == 2) {
+        return Key{0, 0, true, static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    }
     uint16_t state = 0;
     if (name.starts_with("Shift+")) {
         state = XCB_MOD_MASK_SHIFT;
@@ -92,14 +104,17 @@ struct FakeInputRequest {
 };
 static_assert(sizeof(FakeInputRequest) == 36);
 
-void fakeKey(xcb_connection_t* connection, xcb_window_t root, uint8_t type, xcb_keycode_t code) {
+void fakeInput(xcb_connection_t* connection, xcb_window_t root, uint8_t type, uint8_t detail,
+               int16_t x = 0, int16_t y = 0) {
     FakeInputRequest request{};
     request.minorOpcode = kFakeInput;
     request.length = sizeof(request) / 4;
     request.type = type;
-    request.detail = code;
+    request.detail = detail;
     request.time = XCB_CURRENT_TIME;
     request.root = root;
+    request.rootX = x;
+    request.rootY = y;
     iovec parts[4];
     parts[2].iov_base = &request;
     parts[2].iov_len = sizeof(request);
@@ -114,14 +129,27 @@ bool hasXtest(xcb_connection_t* connection) {
     return reply != nullptr && reply->present != 0;
 }
 
-void send(xcb_connection_t* connection, xcb_window_t root, const Key& key, xcb_keycode_t shift) {
-    if (key.state & XCB_MOD_MASK_SHIFT) {
-        fakeKey(connection, root, XCB_KEY_PRESS, shift);
+void send(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const Key& key,
+          xcb_keycode_t shift) {
+    if (key.click) {
+        const auto at = owned(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, key.x, key.y),
+            nullptr));
+        if (at) {
+            // The pointer moves there first (absolute), then the button goes down and up.
+            fakeInput(connection, root, XCB_MOTION_NOTIFY, 0, at->dst_x, at->dst_y);
+            fakeInput(connection, root, XCB_BUTTON_PRESS, 1);
+            fakeInput(connection, root, XCB_BUTTON_RELEASE, 1);
+        }
+        return;
     }
-    fakeKey(connection, root, XCB_KEY_PRESS, key.code);
-    fakeKey(connection, root, XCB_KEY_RELEASE, key.code);
     if (key.state & XCB_MOD_MASK_SHIFT) {
-        fakeKey(connection, root, XCB_KEY_RELEASE, shift);
+        fakeInput(connection, root, XCB_KEY_PRESS, shift);
+    }
+    fakeInput(connection, root, XCB_KEY_PRESS, key.code);
+    fakeInput(connection, root, XCB_KEY_RELEASE, key.code);
+    if (key.state & XCB_MOD_MASK_SHIFT) {
+        fakeInput(connection, root, XCB_KEY_RELEASE, shift);
     }
 }
 
@@ -129,7 +157,7 @@ void send(xcb_connection_t* connection, xcb_window_t root, const Key& key, xcb_k
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: x11_keys TITLE KEY...\n");
+        std::fprintf(stderr, "usage: x11_keys TITLE INPUT...\n");
         return 2;
     }
     int screenNumber = 0;
@@ -147,7 +175,7 @@ int main(int argc, char* argv[]) {
     for (int i = 2; i < argc; ++i) {
         const auto key = keyOf(connection, argv[i]);
         if (!key) {
-            std::fprintf(stderr, "x11_keys: no key %s\n", argv[i]);
+            std::fprintf(stderr, "x11_keys: no key or click %s\n", argv[i]);
             return 1;
         }
         keys.push_back(*key);
@@ -168,7 +196,7 @@ int main(int argc, char* argv[]) {
     // As a click on the window would, with no window manager to do it.
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, *window, XCB_CURRENT_TIME);
     for (const Key& key : keys) {
-        send(connection, root, key, shift->code);
+        send(connection, root, *window, key, shift->code);
         // One key at a time: the server has taken each before the next comes.
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }

@@ -9,9 +9,9 @@
 set -euo pipefail
 
 # On the display: the program started in one folder, two photos of another dropped on it, and
-# a numbering typed in. From Drive1, where the window opens with the focus, 11 Tabs reach the
-# extension's box and 4 more 実行; the start value is 1 and 古いファイルを残す is ticked, so the
-# dropped photos are copied to 1.x and 2.x. Prints "numbered" when both came, or what went wrong.
+# a numbering given: a click in the extension's box, x typed, a click on 実行. The start value is
+# 1 and 古いファイルを残す is ticked, so the dropped photos are copied to 1.x and 2.x. Prints
+# "numbered" when both came, or what went wrong.
 on_display() {
     mkfifo "$work/events"
     exec 3<>"$work/events"
@@ -23,10 +23,12 @@ on_display() {
     done
     (cd "$work/start" && exec "$program" </dev/null 2>"$work/program.err") &
     local started=$!
-    local tabs=(Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab)
+    # Where the extension's box and 実行 are in the window, in logical pixels (the window's
+    # table puts them at twips 3300,4582 and 4492,4927 of its client area).
+    local numbering=(click:220,305 x click:299,328)
     if ! "$x11_drop" ズラリオ "$photos/IMG_0003.jpg" "$photos/$odd" 2>"$work/drop.err"; then
         echo "the drop was not taken: $(cat "$work/drop.err")"
-    elif ! "$x11_keys" ズラリオ "${tabs[@]}" x Tab Tab Tab Tab Return 2>"$work/keys.err"; then
+    elif ! "$x11_keys" ズラリオ "${numbering[@]}" 2>"$work/keys.err"; then
         echo "the keys did not reach the window: $(cat "$work/keys.err")"
     else
         local made=()
