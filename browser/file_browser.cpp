@@ -136,6 +136,24 @@ void FileBrowser::Dir1_Change(const std::string& path) {
     }
 }
 
+bool FileBrowser::openFolder(const std::string& folder) {
+    const std::string shown = m_dir1->path();
+    m_drive1->showDriveOf(folder);
+    const Drive* drive = m_drive1->currentDrive();
+    // A folder on no drive the list knows hangs from the root of the whole tree.
+    const std::string root = drive != nullptr && platform::isSameOrBelow(folder, drive->mountPoint)
+                                 ? drive->mountPoint
+                                 : std::string("/");
+    try {
+        moveTo(folder, root);
+    } catch (const engine::PlatformError& error) {
+        m_drive1->showDriveOf(shown);
+        reportReadFailure(error);
+        return false;
+    }
+    return true;
+}
+
 void FileBrowser::Combo1_Click() {
     applyFileType();
 }

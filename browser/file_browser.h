@@ -65,6 +65,11 @@ public slots:
     void Combo1_Click();
     void Combo1_Change();
 
+    /// Opens `folder` (absolute, raw bytes) as a folder chosen elsewhere: Drive1 shows its drive,
+    /// Dir1 and File1 move there together. When it cannot be read everything stays as it was,
+    /// the failure is said as Dir1_Change says it, and false is returned.
+    bool openFolder(const std::string& folder);
+
     /// Reads the file list's folder again from Dir1's path with the current pattern; nothing is
     /// selected afterwards. Throws PlatformError when the folder cannot be read.
     void refreshFileList();

@@ -4,6 +4,7 @@
 #include <QItemSelection>
 #include <QScrollBar>
 #include <set>
+#include <unordered_set>
 
 #include "browser/file_list_model.h"
 #include "browser/padded_row_delegate.h"
@@ -49,6 +50,34 @@ bool FileList::isSelected(int index) const {
         return false;
     }
     return selectionModel()->isSelected(m_model->index(index));
+}
+
+std::size_t FileList::selectNames(const std::vector<std::string>& names) {
+    const std::unordered_set<std::string> wanted(names.begin(), names.end());
+    QItemSelection selection;
+    std::size_t found = 0;
+    int first = -1;
+    // One range per run of neighbouring rows: a folder of photos chosen together is one range.
+    int runStart = -1;
+    const int rows = count();
+    for (int row = 0; row <= rows; ++row) {
+        const bool chosen = row < rows && wanted.contains(m_model->name(row));
+        if (chosen) {
+            ++found;
+            first = first < 0 ? row : first;
+            runStart = runStart < 0 ? row : runStart;
+        } else if (runStart >= 0) {
+            selection.select(m_model->index(runStart), m_model->index(row - 1));
+            runStart = -1;
+        }
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        // The current entry moves without touching the selection, as a click would not.
+        selectionModel()->setCurrentIndex(m_model->index(first), QItemSelectionModel::NoUpdate);
+        scrollTo(m_model->index(first), QAbstractItemView::PositionAtTop);
+    }
+    return found;
 }
 
 std::string FileList::folder() const {

@@ -3,8 +3,10 @@
 
 #include <QListView>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/folder_listing.h"
 
@@ -35,6 +37,11 @@ public:
     std::string name(int index) const;
     /// Whether the entry at `index` is selected; false when out of range.
     bool isSelected(int index) const;
+    /// Selects exactly the entries whose raw names are among `names`, and nothing else, in the
+    /// list's own order whatever the order of `names`; the first of them becomes the current
+    /// entry and is scrolled into view. A name the list does not show is passed over. Returns
+    /// how many distinct names of `names` the list shows.
+    std::size_t selectNames(const std::vector<std::string>& names);
 
     /// The folder whose files are shown: an absolute path, raw bytes.
     std::string folder() const;

@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of one of the program's windows as a user sees it while numbering a holiday's
 # photos, on a virtual X display with the Japanese font installed:
-#   tools/screenshot.sh [--window main|help|about|failure|cancel|progress] [--fonts SET] [--dark]
+#   tools/screenshot.sh [--window main|help|about|failure|cancel|progress|chosen|refused]
+#                       [--fonts SET] [--dark]
 #                       [OUT.png]
 # main (the default) is the main window filled in, saved to docs/form1.png unless OUT is given;
 # help and about are the help window and the About box, opened from it by a click on Simple Help
 # or on the smiley (docs/form2.png, docs/form4.png). failure is the message box of a pass whose
 # new name a link whose target is gone holds, its details opened; cancel is the message of a
 # pass over two large photos cancelled in its first copy, progress its progress window in that
-# copy (each saved in /tmp unless OUT is given). QT_SCALE_FACTOR=2 takes the windows as a
+# copy (each saved in /tmp unless OUT is given). chosen is the main window as a file manager
+# opens it with four photos picked there (`zurario FILE...`), refused the whole screen when the
+# photos picked are of two folders: the window on the first one's folder and the message box over
+# it (both saved in /tmp unless OUT is given). QT_SCALE_FACTOR=2 takes the windows as a
 # screen of twice the density shows them; the virtual screen grows with the factor, so that they
 # fit on it; --dark shows them in a dark colour scheme. --fonts takes the picture with only one
 # set of the Japanese faces a desktop may have, whatever else is installed: ipa (IPA's gothics),
@@ -19,7 +23,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=main
 if [ "${1:-}" = --window ]; then
-    which=${2:?"screenshot: --window takes main, help, about, failure, cancel or progress"}
+    which=${2:?"screenshot: --window takes main, help, about, failure, cancel, progress, chosen or refused"}
     shift 2
 fi
 fonts=
@@ -36,9 +40,9 @@ case "$which" in
     main) default_out=$root/docs/form1.png ;;
     help) default_out=$root/docs/form2.png ;;
     about) default_out=$root/docs/form4.png ;;
-    failure | cancel | progress) default_out=/tmp/zurario-$which.png ;;
+    failure | cancel | progress | chosen | refused) default_out=/tmp/zurario-$which.png ;;
     *)
-        echo "screenshot: --window takes main, help, about, failure, cancel or progress, not $which" >&2
+        echo "screenshot: --window takes main, help, about, failure, cancel, progress, chosen or refused, not $which" >&2
         exit 2
         ;;
 esac
@@ -120,6 +124,25 @@ case "$which" in
         # pressed in the progress window, a second after the start.
         head -c $((3 << 30)) /dev/zero >"$photos/IMG_0413.jpg"
         head -c $((3 << 30)) /dev/zero >"$photos/IMG_0414.jpg"
+        ;;
+    chosen | refused)
+        # As a file manager hands them over: their paths, in the order they were picked.
+        picked=("$photos/IMG_0417.jpg" "$photos/IMG_0413.jpg" "$photos/IMG_0414.jpg" "$photos/IMG_0415.jpg")
+        if [ "$which" = refused ]; then
+            mkdir -p "$demo/写真/大阪旅行"
+            echo "photo 0501" >"$demo/写真/大阪旅行/IMG_0501.jpg"
+            picked+=("$demo/写真/大阪旅行/IMG_0501.jpg")
+        fi
+        shot=(--window "${which/chosen/main}")
+        for path in "${picked[@]}"; do
+            shot+=(--chosen "$path")
+        done
+        # Started from a launcher: neither standard input nor standard error on a terminal.
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
+            "$dir/windows/window_shot" "$demo" "$out" "${shot[@]}" "${scheme[@]}" \
+            </dev/null 2> >(cat >&2)
+        echo "screenshot: $out"
+        exit 0
         ;;
 esac
 

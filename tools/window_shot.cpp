@@ -5,14 +5,18 @@
 // so the windows go through what they do for a user: the help window is opened by a click on
 // Simple Help, the About box by a click on the smiley.
 //
-//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel|progress]
-//               [--select NAME]...
+//   window_shot FOLDER OUT.png [--window main|help|about|message|cancel|progress|refused]
+//               [--select NAME]... [--chosen PATH]...
 //               [--type TEXT] [--before TEXT] [--start TEXT] [--after TEXT] [--ext TEXT]
 //               [--no-keep] [--dark]
 //
 // message presses 実行 and takes the message box that ends the pass, its details opened when it
 // has any; cancel presses キャンセル in the progress window as soon as it shows, then takes the
 // message box; progress takes the progress window half a second after it shows, then cancels.
+//
+// --chosen opens the window as `zurario PATH...` run from a launcher in FOLDER opens it: on the
+// folder of the files, with them selected; refused then takes the whole screen with the message
+// box that says which of them could not be taken.
 //
 // --dark gives the program the dark colour scheme a desktop hands its programs (Qt's Fusion
 // style with a dark palette), to see the windows as its users do.
@@ -21,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -32,11 +37,15 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "browser/file_list.h"
+#include "windows/command_line.h"
 #include "windows/desktop/japanese_font.h"
 #include "windows/desktop/qt_translation.h"
+#include "windows/file_selection.h"
 #include "windows/form1.h"
 
 namespace {
@@ -241,7 +250,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption window("window", "the window to take: main, help or about", "which",
                                     "main");
     const QCommandLineOption dark("dark", "a dark colour scheme");
-    parser.addOptions({select, type, before, start, after, ext, noKeep, window, dark});
+    const QCommandLineOption chosen("chosen", "a file handed over (repeatable)", "path");
+    parser.addOptions({select, type, before, start, after, ext, noKeep, window, dark, chosen});
     parser.process(app);
     if (parser.isSet(dark)) {
         QApplication::setStyle(QStringLiteral("Fusion"));
@@ -253,7 +263,28 @@ int main(int argc, char* argv[]) {
     const QString folder = parser.positionalArguments().at(0);
     const QString png = parser.positionalArguments().at(1);
 
-    windows::Form1 form1(QFile::encodeName(folder).toStdString());
+    std::string startFolder = QFile::encodeName(folder).toStdString();
+    windows::command_line::StartRequest request{startFolder, {}, {}};
+    if (parser.isSet(chosen)) {
+        // The program's own command line, run in FOLDER.
+        QDir::setCurrent(folder);
+        std::vector<QByteArray> arguments{QByteArrayLiteral("zurario")};
+        for (const QString& path : parser.values(chosen)) {
+            arguments.push_back(QFile::encodeName(path));
+        }
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        const auto taken =
+            windows::command_line::startRequest(static_cast<int>(argv.size()), argv.data());
+        if (!taken) {
+            return 2;
+        }
+        request = *taken;
+    }
+    windows::Form1 form1(request.folder);
+    form1.selectFiles(request.names);
     form1.show();
     // A user types into a window that has the focus; only then do the boxes hear of leaving.
     form1.activateWindow();
@@ -290,6 +321,29 @@ int main(int argc, char* argv[]) {
             }
             return shootPass(form1, png, passShot);
         }
+    }
+    if (which == QLatin1String("refused")) {
+        QTimer::singleShot(
+            0, &form1, [&form1, &request] { windows::showRefusedFiles(&form1, request.refusals); });
+        QTimer poll;
+        int status = 1;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->windowHandle() == nullptr ||
+                !box->windowHandle()->isExposed()) {
+                return;
+            }
+            poll.stop();
+            QTimer::singleShot(500, box, [&status, box, png] {
+                const QPixmap screen = box->screen()->grabWindow(0);
+                status = !screen.isNull() && screen.save(png, "PNG") ? 0 : 1;
+                box->accept();
+                QApplication::quit();
+            });
+        });
+        poll.start(50);
+        QApplication::exec();
+        return status;
     }
     QWidget* shot = windowToShoot(form1, which);
 

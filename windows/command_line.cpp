@@ -2,6 +2,7 @@
 #include "windows/command_line.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "windows/chosen_files.h"
 #include "windows/command_line_texts.h"
 #include "windows/desktop/qt_translation.h"
 
@@ -35,9 +38,13 @@ struct Parser {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        // The usage line joins the two syntaxes with a space: "[FOLDER | FILE...]".
         parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                      QString::fromUtf8(texts().folderHelp),
-                                     QStringLiteral("[FOLDER]"));
+                                     QStringLiteral("[FOLDER |"));
+        parser.addPositionalArgument(QStringLiteral("FILE..."),
+                                     QString::fromUtf8(texts().filesHelp),
+                                     QStringLiteral("FILE...]"));
     }
 
     QCommandLineParser parser;
@@ -85,15 +92,24 @@ void reportUsageError(const QString& text) {
                  qPrintable(QString::fromUtf8(texts().tryHelp).arg(QLatin1String(kProgram))));
 }
 
-/// The argument, as its bytes, that the parser took as `positional`. Every option is a flag,
-/// so any argument that decodes to the same text is the positional one itself.
-std::string rawArgument(int argc, char* argv[], const QString& positional) {
-    for (int i = argc - 1; i > 0; --i) {
-        if (QString::fromLocal8Bit(argv[i]) == positional) {
-            return argv[i];
+/// The arguments, as their bytes, that the parser took as `positional`, in order. Every option
+/// is a flag, so the next argument that decodes to a positional's text is that one itself.
+std::vector<std::string> rawArguments(int argc, char* argv[], const QStringList& positional) {
+    std::vector<std::string> raw;
+    int next = 1;
+    for (const QString& wanted : positional) {
+        int i = next;
+        while (i < argc && QString::fromLocal8Bit(argv[i]) != wanted) {
+            ++i;
+        }
+        if (i < argc) {
+            raw.emplace_back(argv[i]);
+            next = i + 1;
+        } else {
+            raw.push_back(QFile::encodeName(wanted).toStdString());
         }
     }
-    return QFile::encodeName(positional).toStdString();
+    return raw;
 }
 
 /// The folder the program was started in; when that folder has been removed meanwhile, the
@@ -138,7 +154,61 @@ std::optional<std::string> checkedFolder(const std::string& given) {
     return path;
 }
 
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool existsAsOtherThanFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && !isFolder(path);
+}
+
+Language messageLanguage() {
+    return japaneseLocale() ? Language::Japanese : Language::English;
+}
+
+/// What the positional arguments `given` ask for; nothing, after a message on standard error,
+/// when the program is to end with kUsageError. `logRefusals` also writes the refusals it
+/// returns to standard error.
+std::optional<StartRequest> readPositional(const std::vector<std::string>& given,
+                                           bool logRefusals) {
+    if (given.empty()) {
+        return StartRequest{currentFolder(), {}, {}};
+    }
+    // One argument that is not a file is a FOLDER, with the messages a FOLDER always had.
+    if (given.size() == 1 && !existsAsOtherThanFolder(given.front())) {
+        auto folder = checkedFolder(given.front());
+        if (!folder) {
+            return std::nullopt;
+        }
+        return StartRequest{*folder, {}, {}};
+    }
+    if (std::all_of(given.begin(), given.end(), isFolder)) {
+        reportUsageError(QString::fromUtf8(texts().oneFolderAtMost).arg(given.size()));
+        return std::nullopt;
+    }
+    const ChosenFiles chosen = sortChosenFiles(given, currentFolder());
+    const bool refuse = !chosen.refused.empty() && startedFromTerminal();
+    if (refuse || logRefusals) {
+        for (const Refusal& refusal : chosen.refused) {
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, refusal.given.c_str(),
+                         qPrintable(refusalReasonText(refusal, chosen.folder, messageLanguage())));
+        }
+    }
+    if (refuse) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QString::fromUtf8(texts().tryHelp).arg(QLatin1String(kProgram))));
+        return std::nullopt;
+    }
+    return StartRequest{chosen.folder, chosen.names, refusalsText(chosen, messageLanguage())};
+}
+
 }  // namespace
+
+bool startedFromTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
 
 std::optional<int> answerInformationRequest(int argc, char* argv[]) {
     Parser options;
@@ -162,7 +232,7 @@ std::optional<int> answerInformationRequest(int argc, char* argv[]) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-std::optional<int> refuseMissingFolder(int argc, char* argv[]) {
+std::optional<int> refuseUnusableStart(int argc, char* argv[]) {
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && isQtOptionWithValue(argv[i])) {
@@ -175,31 +245,22 @@ std::optional<int> refuseMissingFolder(int argc, char* argv[]) {
     Parser options;
     // Any other error waits for the second step: an option unknown here may be one of Qt's.
     options.parser.parse(decoded(count, arguments.data()));
-    const QStringList positional = options.parser.positionalArguments();
-    if (positional.size() != 1 ||
-        checkedFolder(rawArgument(count, arguments.data(), positional.front()))) {
+    const std::vector<std::string> given =
+        rawArguments(count, arguments.data(), options.parser.positionalArguments());
+    if (readPositional(given, false)) {
         return std::nullopt;
     }
     return kUsageError;
 }
 
-std::optional<std::string> startFolder(int argc, char* argv[]) {
+std::optional<StartRequest> startRequest(int argc, char* argv[]) {
     useQtsJapaneseWhereAsked();
     Parser options;
     if (!options.parser.parse(decoded(argc, argv))) {
         reportUsageError(options.parser.errorText());
         return std::nullopt;
     }
-    const QStringList positional = options.parser.positionalArguments();
-    if (positional.isEmpty()) {
-        return currentFolder();
-    }
-    if (positional.size() > 1) {
-        reportUsageError(QString::fromUtf8(texts().oneFolderAtMost).arg(positional.size()));
-        return std::nullopt;
-    }
-
-    return checkedFolder(rawArgument(argc, argv, positional.front()));
+    return readPositional(rawArguments(argc, argv, options.parser.positionalArguments()), true);
 }
 
 }  // namespace windows::command_line

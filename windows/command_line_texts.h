@@ -10,6 +10,7 @@ namespace windows::command_line {
 struct Texts {
     const char* description;
     const char* folderHelp;
+    const char* filesHelp;
     const char* helpHelp;
     const char* versionHelp;
     /// After an error: where to read more; %1 is the program's name.

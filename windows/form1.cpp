@@ -35,6 +35,8 @@
 #include "windows/desktop/japanese_font.h"
 #include "windows/desktop/keyboard_after_boxes.h"
 #include "windows/desktop/screen_pictures.h"
+#include "windows/file_drop.h"
+#include "windows/file_selection.h"
 #include "windows/form1_layout.h"
 #include "windows/form1_pass_inputs.h"
 #include "windows/form2.h"
@@ -120,6 +122,7 @@ Form1::Form1(const std::string& startFolder, QWidget* parent)
     // Once every caption and font is set: the captions fit in any Japanese face.
     fitCaptions(*this);
     connectEvents();
+    acceptFileDrops();
     // The window opens with the focus on the first control in the tab order.
     first->setFocus();
     setUpKeyboard();
@@ -245,6 +248,16 @@ void Form1::connectEvents() {
     // A text box takes Ctrl+Z for its own undo before the shortcut sees it.
     connect(new QShortcut(QKeySequence(kUndoKey), this), &QShortcut::activated, this,
             &Form1::undoLastPass);
+}
+
+void Form1::acceptFileDrops() {
+    new FileDropTarget(this, [this](const std::vector<std::string>& paths) {
+        showDroppedFiles(*m_browser, this, paths);
+    });
+}
+
+void Form1::selectFiles(const std::vector<std::string>& names) {
+    selectFilesByName(*m_browser, names);
 }
 
 void Form1::Command1_Click() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "windows/pass/cut_short_pass.h"
 
@@ -74,6 +75,10 @@ public:
     /// Shows the About box, or brings the open one to the front.
     void Image1_Click();
 
+    /// Selects exactly the files `names` (bare names, raw bytes) of the open folder in the file
+    /// list, as files handed over on the command line (selectFilesByName).
+    void selectFiles(const std::vector<std::string>& names);
+
     /// The clock that decides when a long pass shows its progress window; for tests, which move
     /// time by hand.
     void setPassTimer(std::unique_ptr<PassTimer> timer);
@@ -110,6 +115,8 @@ private:
     /// The focus mark from the start, and the keyboard back after every box.
     void setUpKeyboard();
     void connectEvents();
+    /// Files and folders dropped from a file manager open and select them (file_drop.h).
+    void acceptFileDrops();
 
     QWidget* m_browserFrame = nullptr;
     browser::FileBrowser* m_browser = nullptr;

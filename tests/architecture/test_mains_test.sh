@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$1"
 started_by_tests="tests/faults/pass_runner.cpp tests/faults/button_runner.cpp"
+started_by_tests+=" tests/packaging/x11_keys.cpp tests/packaging/x11_drop.cpp"
 failures=0
 while IFS= read -r found; do
     echo "FAIL: $found: GoogleTest's own main(), with no state home of the program's own"

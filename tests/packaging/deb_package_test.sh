@@ -46,6 +46,7 @@ expected_files="./usr/bin/zurario
 ./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/64x64/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/kio/servicemenus/$id.number.desktop
 ./usr/share/man/ja/man1/zurario.1.gz
 ./usr/share/man/man1/zurario.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
@@ -58,6 +59,10 @@ fi
 awk '$2 != "root/root" { print "FAIL: not owned by root: " $6; bad = 1 } END { exit bad }' \
     <<<"$listing" || failures=$((failures + 1))
 grep -q '^-rwxr-xr-x .* \./usr/bin/zurario$' <<<"$listing" || fail "usr/bin/zurario is not mode 0755"
+# KDE trusts a service menu that root owns as it is, and lintian wants no execute bit under
+# /usr/share (cmake --install into a user's own prefix keeps the bit KDE asks of that one).
+grep -q "^-rw-r--r-- .* \./usr/share/kio/servicemenus/$id.number.desktop$" <<<"$listing" ||
+    fail "the KDE service menu is not mode 0644"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zurario ] || fail "Package is $(field Package)"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix gives a tree the desktop accepts: the program in bin/,
-# a desktop entry and AppStream metainfo that their validators pass, whose names lead to the
-# program and to its icon, the icon at every size of the theme's rules, each PNG of its folder's
+# a desktop entry, a KDE service menu and AppStream metainfo that their validators pass, whose
+# names lead to the program and to its icon, the icon at every size of the theme's rules, each PNG of its folder's
 # size, and a scalable one; and what Debian asks of a program: its copyright, its changelog and
 # its manual page, compressed.
 #
@@ -28,14 +28,18 @@ fi
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
+service_menu=$prefix/share/kio/servicemenus/$id.number.desktop
 [ -f "$desktop" ] || fail "no desktop entry share/applications/$id.desktop"
+[ -f "$service_menu" ] || fail "no KDE service menu share/kio/servicemenus/$id.number.desktop"
 [ -f "$metainfo" ] || fail "no metainfo share/metainfo/$id.metainfo.xml"
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
 
-validated=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validated" ] ||
-    fail "desktop-file-validate: $validated"
+for entry in "$desktop" "$service_menu"; do
+    validated=$(desktop-file-validate "$entry" 2>&1) && [ -z "$validated" ] ||
+        fail "desktop-file-validate: $validated"
+done
 # validate-tree also checks that the metainfo's launchable names a desktop entry of the tree.
 # Every remark fails, the pedantic ones too, but one: Debian 12's validator (0.16) predates
 # the <developer> element that AppStream 1.0 asks for in place of <developer_name>.
@@ -53,12 +57,27 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Categories)" = "Utility;FileTools;" ] || fail "Categories are '$(key Categories)'"
 # The program starts in the folder its launcher gives it, so the entry must not pin one.
 [ -z "$(key Path)" ] || fail "the desktop entry forces Path=$(key Path)"
-# A file manager starts it on a folder; it must never become the desktop's folder handler.
-[ "$(key Exec)" = "zurario %f" ] || fail "Exec=$(key Exec), not 'zurario %f'"
+# A file manager starts it on a folder, or on the files picked there, and lists it under
+# "Open With" for a folder.
+[ "$(key Exec)" = "zurario %F" ] || fail "Exec=$(key Exec), not 'zurario %F'"
+[ "$(key MimeType)" = "inode/directory;" ] || fail "MimeType=$(key MimeType), not 'inode/directory;'"
+grep -q '<mediatype>inode/directory</mediatype>' "$metainfo" ||
+    fail "the metainfo does not say the program opens folders"
 [ -x "$prefix/bin/zurario" ] || fail "Exec names no installed program"
 # TryExec names a program alone: a launcher hides an entry whose TryExec it cannot find.
 [ "$(key TryExec)" = zurario ] || fail "TryExec=$(key TryExec), not 'zurario'"
-! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims $(key MimeType)"
+
+# The KDE file manager's action, on files and folders: a user's own copy of it is taken only
+# when it is executable, and every file there is application/octet-stream to KDE.
+menu_key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$service_menu"; }
+[ -x "$service_menu" ] || fail "the KDE service menu is not executable"
+[ "$(menu_key 'Desktop Entry' MimeType)" = "application/octet-stream;inode/directory;" ] ||
+    fail "the service menu is for $(menu_key 'Desktop Entry' MimeType)"
+[ "$(menu_key 'Desktop Entry' Actions)" = "number;" ] || fail "the service menu has no action 'number'"
+[ "$(menu_key 'Desktop Action number' 'Name\[ja\]')" = "ズラリオで通し番号を付ける" ] ||
+    fail "the service menu's action is '$(menu_key 'Desktop Action number' 'Name\[ja\]')'"
+[ "$(menu_key 'Desktop Action number' Exec)" = "zurario %F" ] ||
+    fail "the service menu's action runs '$(menu_key 'Desktop Action number' Exec)'"
 
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||

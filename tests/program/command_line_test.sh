@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line, through the program itself: --help and --version answer without a
 # display; a command line it cannot take ends it with status 2 and a message on standard error
-# before any window; a folder given is the one the window reads, however it is written.
+# before any window; a folder given is the one the window reads, however it is written; files
+# given open their folder, and files it cannot take end it in a terminal and not from a launcher.
 #
 #   command_line_test.sh PROGRAM VERSION
 set -euo pipefail
@@ -10,7 +11,7 @@ program=$(realpath "$1")
 version=$2
 export LC_ALL=C.UTF-8
 
-tools=(inotifywait)
+tools=(inotifywait script)
 # shellcheck source=../packaging/test_prelude.sh
 source "$(dirname "$0")/../packaging/test_prelude.sh"
 
@@ -22,7 +23,8 @@ trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_STATE_HOME=$work/state
 start=$work/start
 mkdir "$start" "$work/photos" "$work/-dash" "$work/trailing" "$work/$(printf 'sjis\x8e\xca\x90\x5e')"
-touch "$work/photos/IMG_0001.jpg" "$work/a file"
+touch "$work/photos/IMG_0001.jpg" "$work/photos/IMG_0002.jpg" "$work/photos/.hidden" \
+    "$work/trailing/IMG_0003.jpg" "$work/a file" "$work/plain" "$work/$(printf 'sjis\x8e\xca\x90\x5e')/$(printf '\x8e\xca.jpg')"
 
 # --help and --version print and end with no display at all: had the program asked for the
 # window system, Qt would have ended it for want of one.
@@ -34,7 +36,7 @@ for option in --help -h "-platform offscreen --help" "--version -style Fusion" -
     [ ! -s "$work/info.err" ] || fail "'$option' wrote to standard error: $(cat "$work/info.err")"
     case "$option" in
         *-h*)
-            grep -q "^Usage: .*zurario \[options\] \[FOLDER\]$" "$work/info.out" &&
+            grep -q "^Usage: .*zurario \[options\] \[FOLDER | FILE\.\.\.\]$" "$work/info.out" &&
                 grep -q -- "--version" "$work/info.out" ||
                 fail "'$option' printed no usage: $(cat "$work/info.out")" ;;
         *)
@@ -58,7 +60,7 @@ LC_MESSAGES=ja_JP.UTF-8 LANG=C.UTF-8|バージョン $version|--version
 LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8|Usage: |--help
 LANG=en_GB.UTF-8|zurario $version|--version
 LANG=ja_JP.UTF-8|そのようなフォルダーはありません|$work/missing
-LANG=ja_JP.UTF-8|フォルダーではありません|$work/photos/IMG_0001.jpg
+LANG=ja_JP.UTF-8|フォルダーではありません|$work/plain/sub
 LANG=ja_JP.UTF-8|フォルダーは 1 つまでです|$work/photos $work/trailing
 LANG=ja_JP.UTF-8|詳しくは 'zurario --help' を実行してください。|--bogus
 EOF_LANGUAGES
@@ -90,9 +92,10 @@ first_step() {
         [ "$line" != "Watches established." ] || break
     done
     # The pid file is written by the process that then becomes the program.
+    # Nothing of it on a terminal, as a launcher starts it.
     (status=0
         bash -c 'echo $$ >"$1" && cd "$2" && shift 2 && exec "$@"' _ "$work/pid" "$start" \
-            "$program" "$@" >"$work/run.out" 2>"$work/run.err" || status=$?
+            "$program" "$@" </dev/null >"$work/run.out" 2>"$work/run.err" || status=$?
         echo "exit|$status" >&3) &
     local runner=$!
     while read -r line <&3; do
@@ -126,19 +129,53 @@ while IFS='|' read -r outcome expected arguments; do
         reads)
             [ "$step" = "read|$work/$expected/" ] ||
                 fail "zurario $arguments: $step, not read|$work/$expected/ ($(cat "$work/run.err"))" ;;
+        tells)
+            # Not started from a terminal: the window opens, and the session's log is told.
+            [ "$step" = "read|$work/${expected%%>*}/" ] ||
+                fail "zurario $arguments: $step, not read|$work/${expected%%>*}/ ($(cat "$work/run.err"))"
+            grep -qF "zurario: ${expected#*>}" "$work/run.err" ||
+                fail "zurario $arguments: the log says '$(cat "$work/run.err")', not 'zurario: ${expected#*>}...'" ;;
     esac
 done <<EOF_CASES
 refused|Unknown option 'bogus'|--bogus $work/photos
 refused|one folder at most, not 2|$work/photos $work/trailing
 refused|$work/missing: No such file or directory|$work/missing
 refused|../missing: No such file or directory|../missing
-refused|../photos/IMG_0001.jpg: Not a directory|../photos/IMG_0001.jpg
+refused|../plain/sub: Not a directory|../plain/sub
 reads|photos|$work/photos
 reads|photos|../photos
 reads|trailing|../start/../trailing/
 reads|-dash|-- ../-dash
 reads|$odd|../$odd
 reads|start|
+reads|photos|../photos/IMG_0001.jpg
+reads|photos|$work/photos/IMG_0002.jpg ../photos/IMG_0001.jpg
+reads|photos|../trailing/../photos/IMG_0001.jpg
+reads|$odd|../$odd/$(printf '\x8e\xca.jpg')
+tells|photos>../trailing/IMG_0003.jpg: in another folder than the first file ($work/photos)|../photos/IMG_0001.jpg ../trailing/IMG_0003.jpg
+tells|photos>../photos/gone.jpg: No such file or folder|../photos/IMG_0001.jpg ../photos/gone.jpg
+tells|trailing>../photos/.hidden: a hidden file|../photos/.hidden ../trailing/IMG_0003.jpg
 EOF_CASES
+
+# Started from a terminal, files the window cannot take end the program with status 2 and the
+# reasons, in the terminal's language, before the window system is asked for anything: with no
+# display, a program that went on would be ended by Qt with another status.
+while IFS='|' read -r locale expected arguments; do
+    status=0
+    # shellcheck disable=SC2086 # the locale's settings and the arguments are words
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL $locale \
+        script -qec "cd $(printf %q "$start") && exec $(printf '%q ' "$program" $arguments)" \
+        /dev/null </dev/null >"$work/terminal.out" 2>&1 || status=$?
+    [ "$status" = 2 ] && grep -qF -- "zurario: $expected" "$work/terminal.out" &&
+        grep -qF -- "zurario --help" "$work/terminal.out" ||
+        fail "in a terminal, zurario $arguments: status $status, '$(cat "$work/terminal.out")'"
+done <<EOF_TERMINAL
+LANG=C.UTF-8|../trailing/IMG_0003.jpg: in another folder than the first file ($work/photos); give the files of one folder|../photos/IMG_0001.jpg ../trailing/IMG_0003.jpg
+LANG=C.UTF-8|$work/photos/gone.jpg: No such file or folder|$work/photos/gone.jpg $work/photos/IMG_0001.jpg
+LANG=C.UTF-8|../photos/.hidden: a hidden file, which the file list does not show|../photos/.hidden
+LANG=C.UTF-8|../trailing: a folder; give a folder alone, or files|../photos/IMG_0001.jpg ../trailing
+LANG=ja_JP.UTF-8|../trailing/IMG_0003.jpg: 最初のファイルとは別のフォルダーにあります ($work/photos)|../photos/IMG_0001.jpg ../trailing/IMG_0003.jpg
+LANG=ja_JP.UTF-8|../photos/gone.jpg: そのようなファイルやフォルダーはありません|../photos/IMG_0001.jpg ../photos/gone.jpg
+EOF_TERMINAL
 
 exit $((failures > 0))
