@@ -45,7 +45,7 @@ private:
         m_asked = true;
         if (window_activation::compositorGivesFocus()) {
             // A headless compositor gives the box no keyboard: the test stands in for it.
-            QApplication::setActiveWindow(box);
+            window_activation::activate(box);
         }
         m_act(*box);
         QWidget* focus = box->focusWidget();
