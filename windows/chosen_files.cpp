@@ -29,7 +29,7 @@ struct FolderIdentity {
 };
 
 std::optional<FolderIdentity> identityOf(const std::string& folder) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0) {
         return std::nullopt;
     }
@@ -53,7 +53,7 @@ ChosenFiles sortChosenFiles(const std::vector<std::string>& paths, const std::st
         if (firstPathsFolder.empty()) {
             firstPathsFolder = folder;
         }
-        struct stat status {};
+        struct stat status = {};
         if (::stat(path.c_str(), &status) != 0) {
             const int error = errno;
             chosen.refused.push_back({given,

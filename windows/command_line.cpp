@@ -155,12 +155,12 @@ std::optional<std::string> checkedFolder(const std::string& given) {
 }
 
 bool isFolder(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool existsAsOtherThanFolder(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(path.c_str(), &status) == 0 && !isFolder(path);
 }
 

@@ -44,12 +44,15 @@ struct Limit {
 };
 
 // UndefinedBehaviorSanitizer needs a pipe of its own the first time it checks the type behind a
-// virtual call; a pass that selects nothing, and a delete of a name that is not there, let it
-// check every type the pass will meet while descriptors are still to be had.
+// virtual call; a pass that selects nothing, a session that looks a name up ahead, and a delete of
+// a name that is not there let it check every type the pass will meet while descriptors are still
+// to be had.
 void warmUp(const JpgRequest& inputs, engine::FileSystem& files) {
     JpgRequest nothingSelected = inputs;
     nothingSelected.selectedNames.clear();
     testing_support::runPass(nothingSelected, files);
+    // A session that looks a name up ahead starts the look-up's thread.
+    static_cast<void>(files.beginPass(inputs.folder, {"not there"}, nullptr));
     try {
         files.deleteFile(inputs.folder, "not there");
     } catch (const engine::PlatformError&) {
