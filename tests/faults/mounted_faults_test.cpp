@@ -150,8 +150,9 @@ TEST(MountedFaults, AReadOnlyFileSystemStopsThePassBeforeAnyChange) {
     }
 }
 
-// A FAT driver that takes no name but ASCII (fusefat): a Japanese new name fails as a name the
-// drive does not take, not as a drive that cannot be written, and leaves the folder as it was.
+// A FAT driver that takes no name but ASCII (fusefat before 0.3): a Japanese new name fails as a
+// name the drive does not take, not as a drive that cannot be written, and leaves the folder as
+// it was. A driver that takes the name numbers the files.
 TEST(MountedFaults, ANameTheDriveDoesNotTakeIsSaidToBeSo) {
     TempFolder scratch;
     TempFolder mountPoint;
@@ -176,6 +177,13 @@ TEST(MountedFaults, ANameTheDriveDoesNotTakeIsSaidToBeSo) {
                     inputs.selectedNames.push_back(name);
                 }
                 const testing_support::Contents before = mountPoint.contents(work);
+                const std::string probe = mountPoint.pathOf(work + "/京都probe");
+                const int probed = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                const bool takesTheName = probed >= 0;
+                if (takesTheName) {
+                    ::close(probed);
+                    ::unlink(probe.c_str());
+                }
                 struct Sink : testing_support::MessageLog {
                     int errorNumber = 0;
                     void showFailure(const std::string& text, const std::string& title,
@@ -187,6 +195,13 @@ TEST(MountedFaults, ANameTheDriveDoesNotTakeIsSaidToBeSo) {
                 } sink;
                 platform::PosixFileOperations files;
                 engine::runPass(inputs, files, sink, [] {});
+                if (takesTheName) {
+                    checks.expect(
+                        sink.shown ==
+                            std::vector<testing_support::Shown>{testing_support::kFinished},
+                        "the pass to finish on a drive that takes the name");
+                    continue;
+                }
                 checks.expect(
                     sink.shown == std::vector<testing_support::Shown>{testing_support::kFailed},
                     "the general failure message");
