@@ -168,6 +168,34 @@ Contents finished(const PassFiles& files, Mode mode) {
     return expected;
 }
 
+// What `work` holds once the image cut under `cutting` is mounted again: checked to hold every
+// file whole under one name (under its old name, where the old files are kept), the other
+// links untouched.
+Contents readBackAfterTheCut(const CuttingFileOperations& cutting, const std::string& image,
+                             const TempFolder& root, const std::string& work,
+                             const PassFiles& files, Mode mode, ChildChecks& checks) {
+    checks.expect(!cutting.cutFailed(), "the file system to shut down");
+    checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
+    if (!faults::remountLoopImage(image, root.path())) {
+        throw std::runtime_error("the image would not mount again");
+    }
+    const Contents after = root.contents(work);
+    for (const std::string& problem :
+         faults::wholenessProblemsWithParking(files.before, files.renames, after)) {
+        checks.expect(false, problem.c_str());
+    }
+    if (mode == Mode::kKeep) {
+        for (const auto& [name, bytes] : files.before) {
+            checks.expect(after.contains(name) && after.at(name) == bytes,
+                          ("the original " + name + " under its name").c_str());
+        }
+    }
+    if (mode == Mode::kMoveLinked) {
+        checks.expect(root.contents(work + ".links") == files.before, "the other links untouched");
+    }
+    return after;
+}
+
 struct Tally {
     int cuts = 0;
     int duringThePass = 0;
@@ -197,25 +225,8 @@ bool cutOnePass(const Kind& kind, int cutAt, const std::string& work, const std:
             gone.shown == std::vector<testing_support::Shown>{testing_support::kDeviceUnavailable},
             "the device message from the shut down file system");
     }
-    checks.expect(!cutting.cutFailed(), "the file system to shut down");
-    checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
-    if (!faults::remountLoopImage(image, root.path())) {
-        throw std::runtime_error("the image would not mount again");
-    }
-    const Contents after = root.contents(work);
-    for (const std::string& problem :
-         faults::wholenessProblemsWithParking(files.before, files.renames, after)) {
-        checks.expect(false, problem.c_str());
-    }
-    if (kind.mode == Mode::kKeep) {
-        for (const auto& [name, bytes] : files.before) {
-            checks.expect(after.contains(name) && after.at(name) == bytes,
-                          ("the original " + name + " under its name").c_str());
-        }
-    }
-    if (kind.mode == Mode::kMoveLinked) {
-        checks.expect(root.contents(work + ".links") == files.before, "the other links untouched");
-    }
+    const Contents after =
+        readBackAfterTheCut(cutting, image, root, work, files, kind.mode, checks);
     if (during) {
         ++tally.duringThePass;
         tally.withNewNames += std::any_of(files.renames.begin(), files.renames.end(),
@@ -322,25 +333,8 @@ bool cutOneUndo(const UndoKind& kind, int cutAt, const std::string& work, const 
         store.text ? engine::parseRecord(*store.text) : std::nullopt;
     const bool recordFinished =
         record && record->kind == engine::PassRecord::Kind::kUndo && record->finished;
-    checks.expect(!cutting.cutFailed(), "the file system to shut down");
-    checks.expect(::umount(root.path().c_str()) == 0, "the shut down file system to unmount");
-    if (!faults::remountLoopImage(image, root.path())) {
-        throw std::runtime_error("the image would not mount again");
-    }
-    const Contents after = root.contents(work);
-    for (const std::string& problem :
-         faults::wholenessProblemsWithParking(files.before, files.renames, after)) {
-        checks.expect(false, problem.c_str());
-    }
-    if (kind.mode == Mode::kKeep) {
-        for (const auto& [name, bytes] : files.before) {
-            checks.expect(after.contains(name) && after.at(name) == bytes,
-                          ("the original " + name + " under its name").c_str());
-        }
-    }
-    if (kind.mode == Mode::kMoveLinked) {
-        checks.expect(root.contents(work + ".links") == files.before, "the other links untouched");
-    }
+    const Contents after =
+        readBackAfterTheCut(cutting, image, root, work, files, kind.mode, checks);
     if (during) {
         ++tally.duringThePass;
         checks.expect(!recordFinished || after == finished(files, kind.mode),
