@@ -52,6 +52,16 @@ bool FileList::isSelected(int index) const {
     return selectionModel()->isSelected(m_model->index(index));
 }
 
+std::vector<std::string> FileList::selectedNames() const {
+    std::vector<std::string> names;
+    for (int index = 0; index < count(); ++index) {
+        if (isSelected(index)) {
+            names.push_back(name(index));
+        }
+    }
+    return names;
+}
+
 std::size_t FileList::selectNames(const std::vector<std::string>& names) {
     const std::unordered_set<std::string> wanted(names.begin(), names.end());
     QItemSelection selection;

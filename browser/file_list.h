@@ -37,6 +37,8 @@ public:
     std::string name(int index) const;
     /// Whether the entry at `index` is selected; false when out of range.
     bool isSelected(int index) const;
+    /// The raw names of the selected entries, top to bottom.
+    std::vector<std::string> selectedNames() const;
     /// Selects exactly the entries whose raw names are among `names`, and nothing else, in the
     /// list's own order whatever the order of `names`; the first of them becomes the current
     /// entry and is scrolled into view. A name the list does not show is passed over. Returns

@@ -21,12 +21,7 @@ std::string fileNameBytes(const QLineEdit& box) {
 engine::PassRequest readPassRequest(const PassControls& controls) {
     engine::PassRequest request;
     const browser::FileList& file1 = *controls.file1;
-    const int count = file1.count();
-    for (int index = 0; index < count; ++index) {
-        if (file1.isSelected(index)) {
-            request.selectedNames.push_back(file1.name(index));
-        }
-    }
+    request.selectedNames = file1.selectedNames();
     request.folder = file1.folder();
     request.startText = controls.combo2->currentText().toStdString();
     request.parts.textBefore = fileNameBytes(*controls.text1);

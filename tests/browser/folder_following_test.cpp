@@ -62,15 +62,7 @@ private:
         return names;
     }
 
-    Names selectedNames() const {
-        Names names;
-        for (int row = 0; row < m_browser->file1()->count(); ++row) {
-            if (m_browser->file1()->isSelected(row)) {
-                names.push_back(m_browser->file1()->name(row));
-            }
-        }
-        return names;
-    }
+    Names selectedNames() const { return m_browser->file1()->selectedNames(); }
 
     bool folderListed(const std::string& name) const {
         const QAbstractItemModel* model = m_browser->dir1()->model();

@@ -20,16 +20,6 @@ using Names = std::vector<std::string>;
 // Shift JIS bytes, which are not UTF-8: the list decodes them only to show them.
 const std::string kUndecodable = "\x8e\xca\x90\x5e.jpg";
 
-Names selectedNames(const browser::FileList& list) {
-    Names names;
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.isSelected(i)) {
-            names.push_back(list.name(i));
-        }
-    }
-    return names;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Names)
@@ -80,7 +70,7 @@ void NameSelectionTest::selectsExactlyTheNamesInListOrder() {
     list.selectAll();
 
     QCOMPARE(list.selectNames(given), static_cast<std::size_t>(found));
-    QCOMPARE(selectedNames(list), selected);
+    QCOMPARE(list.selectedNames(), selected);
 }
 
 // A user who chose the last photos of a long folder sees them at once, and the keyboard goes on

@@ -97,7 +97,6 @@ std::unique_ptr<engine::PassSession> MemoryFileOperations::beginPass(
     engine::PassProgress* progress) {
     static_cast<void>(names);
     checkFolder(folder);
-    ++m_sessionsBegun;
     return std::make_unique<Session>(*this, progress);
 }
 

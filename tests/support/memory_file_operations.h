@@ -55,8 +55,6 @@ public:
     /// How many of changes() had been asked for when a session last committed; -1 before one
     /// did.
     int changesMadeDurable() const { return m_changesMadeDurable; }
-    /// How many sessions were begun (beginPass).
-    int sessionsBegun() const { return m_sessionsBegun; }
     /// Makes every session's commit fail with `errorNumber` (having made nothing durable).
     void failMakingDurable(int errorNumber) { m_durableError = errorNumber; }
     /// The folder unmounted and mounted again, as a FUSE file system such as sshfs is: every
@@ -128,7 +126,6 @@ private:
     std::optional<int> m_failingChange;
     int m_failingError = engine::kDeviceUnavailable;
     int m_changesMadeDurable = -1;
-    int m_sessionsBegun = 0;
     std::uint64_t m_mounts = 1;
     static constexpr std::uint64_t kInodesEachMount = 1'000'000;
     std::optional<int> m_durableError;

@@ -83,16 +83,6 @@ DropOutcome dropOn(QWidget& window, QWidget* target, const QMimeData& data,
     return {drop.isAccepted(), drop.dropAction()};
 }
 
-Names selectedNames(const browser::FileList& list) {
-    Names names;
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.isSelected(i)) {
-            names.push_back(list.name(i));
-        }
-    }
-    return names;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Names)
@@ -132,7 +122,7 @@ void FileDropTest::init() {
 // the files given are selected, in the list's order.
 void FileDropTest::filesHandedOverAreSelectedUnderAllFile() {
     m_form->selectFiles({"notes.txt", "a.jpg"});
-    QCOMPARE(selectedNames(*file1()), (Names{"a.jpg", "notes.txt"}));
+    QCOMPARE(file1()->selectedNames(), (Names{"a.jpg", "notes.txt"}));
     QCOMPARE(combo1()->currentText(), QStringLiteral("ALL FILE"));
     QCOMPARE(file1()->currentIndex().row(), 0);
 }
@@ -224,7 +214,7 @@ void FileDropTest::droppedFilesAreSelectedInTheirFolder() {
     QVERIFY(outcome.accepted);
     const std::string expectedFolder = path(folder.toStdString());
     QTRY_COMPARE(file1()->folder(), expectedFolder);
-    QTRY_COMPARE(selectedNames(*file1()), selected);
+    QTRY_COMPARE(file1()->selectedNames(), selected);
     QCOMPARE(control<browser::FolderList>(*m_form, "Dir1")->path(), expectedFolder);
     QCOMPARE(combo1()->currentText(), fileTypeAfter);
     QCOMPARE(control<QLineEdit>(*m_form, "Text1")->text(), QString());
@@ -246,7 +236,7 @@ void FileDropTest::aDropIsNeverTakenAsAMove() {
     const DropOutcome copied =
         dropOn(*m_form, file1(), *data, Qt::MoveAction | Qt::CopyAction, Qt::ShiftModifier);
     QCOMPARE(copied.action, Qt::CopyAction);
-    QTRY_COMPARE(selectedNames(*file1()), (Names{"a.jpg"}));
+    QTRY_COMPARE(file1()->selectedNames(), (Names{"a.jpg"}));
 }
 
 void FileDropTest::textIsNoDropForTheWindowButIsForATextBox() {
@@ -271,10 +261,10 @@ void FileDropTest::nothingIsTakenWhileAPassRuns() {
         QCoreApplication::processEvents();
     }
     QCOMPARE(file1()->folder(), m_folder->path());
-    QCOMPARE(selectedNames(*file1()).size(), 4u);
+    QCOMPARE(file1()->selectedNames().size(), 4u);
     // The same drop once the pass is over is taken.
     QVERIFY(dropOn(*m_form, file1(), *data).accepted);
-    QTRY_COMPARE(selectedNames(*file1()), (Names{"c.jpg"}));
+    QTRY_COMPARE(file1()->selectedNames(), (Names{"c.jpg"}));
 }
 
 ZURARIO_WINDOW_TEST_MAIN(FileDropTest)
